@@ -1,0 +1,28 @@
+// Identifiers as names: the written form (`r#` kept), the words that cannot
+// name anything, and the step that reads one name.
+#ifndef TOVREL_SYNTAX_IDENT_H
+#define TOVREL_SYNTAX_IDENT_H
+
+#include <string>
+#include <string_view>
+
+#include "syntax/parser.h"
+
+namespace tovrel {
+
+// The identifier as written: `r#` first for a raw identifier.
+std::string written_form(const TokenTable& t, TokenIndex ident);
+
+// `_` and the keywords that can never be a name, compared by written form
+// (so a raw identifier is never refused).
+bool is_refused_word(std::string_view written);
+
+// "expected identifier, found keyword `w`"
+std::string found_keyword_message(std::string_view written);
+
+// One identifier that is not a refused word: a function's or an item's name.
+bool parse_name(Parser& p, Cursor& c, TokenIndex* out);
+
+}  // namespace tovrel
+
+#endif  // TOVREL_SYNTAX_IDENT_H

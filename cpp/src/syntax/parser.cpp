@@ -1,0 +1,147 @@
+#include "syntax/parser.h"
+
+#include <string>
+
+namespace tovrel {
+
+namespace {
+
+constexpr std::string_view kEndOfInput = "unexpected end of input, ";
+
+std::string expected_message(std::string_view what) {
+  std::string m = "expected ";
+  m += what;
+  return m;
+}
+
+}  // namespace
+
+Parser::Parser(const TokenTable& tokens) : tokens_(tokens), marks_(tokens.size(), Mark::Kept) {}
+
+bool Parser::fail(ParseError e) {
+  if (!error_) error_ = std::move(e);
+  return false;
+}
+
+bool Parser::fail_expected(const Cursor& c, std::string_view what) {
+  TokenIndex next = c.peek();
+  if (next == kNoToken) {
+    std::string m(kEndOfInput);
+    m += expected_message(what);
+    return fail({std::move(m), c.end_span(), c.end_span()});
+  }
+  SpanId at = tokens_.error_span(next);
+  return fail({expected_message(what), at, at});
+}
+
+bool Parser::fail_at(TokenIndex token, std::string_view message) {
+  SpanId at = tokens_.error_span(token);
+  return fail({std::string(message), at, at});
+}
+
+bool Parser::fail_over(TokenIndex first, TokenIndex last, std::string_view message) {
+  return fail({std::string(message), tokens_.error_span(first), tokens_.span(last)});
+}
+
+void Parser::finish_group(const Cursor& contents) {
+  if (leftover_ != kNoToken) return;
+  TokenIndex next = contents.peek();
+  if (next == kNoToken) return;
+  leftover_ = next;
+  leftover_group_ = contents.group();
+}
+
+std::optional<ParseError> Parser::leftover_error() const {
+  if (leftover_ == kNoToken) return std::nullopt;
+  std::string m = "unexpected token";
+  if (leftover_group_ != kNoToken) {
+    switch (tokens_.delimiter(leftover_group_)) {
+      case Delimiter::Parenthesis:
+        m += ", expected `)`";
+        break;
+      case Delimiter::Bracket:
+        m += ", expected `]`";
+        break;
+      case Delimiter::Brace:
+        m += ", expected `}`";
+        break;
+      case Delimiter::None:
+        break;
+    }
+  }
+  SpanId at = tokens_.whole_span(leftover_);
+  return ParseError{std::move(m), at, at};
+}
+
+bool Parser::enter(const Cursor& c) {
+  if (depth_ >= kMaxNesting) {
+    TokenIndex next = c.peek();
+    SpanId at = next == kNoToken ? c.end_span() : tokens_.error_span(next);
+    return fail({"nesting too deep for this macro", at, at});
+  }
+  ++depth_;
+  return true;
+}
+
+bool Parser::peek_word(const Cursor& c, std::string_view w, unsigned n) const {
+  TokenIndex t = c.peek(n);
+  return t != kNoToken && tokens_.is_word(t, w);
+}
+
+bool Parser::eat_word(Cursor& c, std::string_view w) {
+  if (!peek_word(c, w)) return false;
+  c.bump();
+  return true;
+}
+
+bool Parser::peek_punct(const Cursor& c, std::string_view op, unsigned n) const {
+  for (size_t k = 0; k < op.size(); ++k) {
+    TokenIndex t = c.peek(n + static_cast<unsigned>(k));
+    if (t == kNoToken || !tokens_.is_punct_char(t, op[k])) return false;
+    if (k + 1 < op.size() && tokens_.spacing(t) != Spacing::Joint) return false;
+  }
+  return true;
+}
+
+bool Parser::eat_punct(Cursor& c, std::string_view op) {
+  if (!peek_punct(c, op)) return false;
+  for (size_t k = 0; k < op.size(); ++k) {
+    TokenIndex t = c.bump();
+    marks_[t] = k + 1 < op.size() ? Mark::Joint : Mark::Kept;
+  }
+  return true;
+}
+
+bool Parser::expect_punct(Cursor& c, std::string_view op) {
+  if (eat_punct(c, op)) return true;
+  std::string what = "`";
+  what += op;
+  what += "`";
+  return fail_expected(c, what);
+}
+
+bool Parser::peek_group(const Cursor& c, Delimiter d, unsigned n) const {
+  TokenIndex t = c.peek(n);
+  return t != kNoToken && tokens_.is_group_of(t, d);
+}
+
+bool Parser::peek_lifetime(const Cursor& c, unsigned n) const {
+  TokenIndex q = c.peek(n);
+  if (q == kNoToken || !tokens_.is_punct_char(q, '\'')) return false;
+  TokenIndex id = c.peek(n + 1);
+  return id != kNoToken && tokens_.is_ident(id);
+}
+
+bool Parser::eat_lifetime(Cursor& c) {
+  if (!peek_lifetime(c)) return false;
+  marks_[c.bump()] = Mark::Joint;
+  c.bump();
+  return true;
+}
+
+void Parser::close_node(NodeKind kind, uint32_t opened, TokenIndex begin, TokenIndex end) {
+  uint32_t size = static_cast<uint32_t>(nodes_.size()) - opened + 1;
+  nodes_.push_back(Node{kind, size, begin, end});
+}
+
+}  // namespace tovrel
