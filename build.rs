@@ -25,6 +25,9 @@ const CXX_FLAGS: &[&str] = &[
 // bury the rest of the build output.
 const MAX_WARNING_LINES: usize = 40;
 
+// A compiler that fails on every file would repeat one cause many times.
+const MAX_FAILURES_SHOWN: usize = 3;
+
 const LIBRARY: &str = "tovrel_core";
 
 struct Tool {
@@ -42,8 +45,16 @@ impl Tool {
         let text = value.to_string_lossy().into_owned();
         let mut words = text.split_whitespace().map(OsString::from);
         match words.next() {
-            Some(program) => Tool { program, args: words.collect(), env_var },
-            None => Tool { program: default.into(), args: Vec::new(), env_var },
+            Some(program) => Tool {
+                program,
+                args: words.collect(),
+                env_var,
+            },
+            None => Tool {
+                program: default.into(),
+                args: Vec::new(),
+                env_var,
+            },
         }
     }
 
@@ -60,9 +71,17 @@ struct Unit {
 }
 
 enum Outcome {
-    Compiled { warnings: String },
-    Failed { command: String, diagnostics: String },
-    NotRun { command: String, error: std::io::Error },
+    Compiled {
+        warnings: String,
+    },
+    Failed {
+        command: String,
+        diagnostics: String,
+    },
+    NotRun {
+        command: String,
+        error: std::io::Error,
+    },
 }
 
 fn main() {
@@ -85,7 +104,10 @@ fn main() {
         println!("cargo:rerun-if-changed={}", file.display());
     }
     if sources.is_empty() {
-        fail(&format!("no C++ sources found under {}", source_dir.display()));
+        fail(&format!(
+            "no C++ sources found under {}",
+            source_dir.display()
+        ));
     }
 
     let object_dir = out_dir.join("obj");
@@ -93,7 +115,10 @@ fn main() {
         .iter()
         .map(|source| {
             let relative = source.strip_prefix(&source_dir).unwrap_or(source);
-            Unit { source: source.clone(), object: object_dir.join(relative).with_extension("o") }
+            Unit {
+                source: source.clone(),
+                object: object_dir.join(relative).with_extension("o"),
+            }
         })
         .collect();
 
@@ -130,13 +155,18 @@ fn collect_files(dir: &Path, sources: &mut Vec<PathBuf>, headers: &mut Vec<PathB
         };
         for entry in entries.flatten() {
             let path = entry.path();
-            let Ok(file_type) = entry.file_type() else { continue };
+            let Ok(file_type) = entry.file_type() else {
+                continue;
+            };
             if file_type.is_dir() {
                 println!("cargo:rerun-if-changed={}", path.display());
                 pending.push(path);
             } else if path.extension().is_some_and(|e| e == "cpp") {
                 sources.push(path);
-            } else if path.extension().is_some_and(|e| e == "h" || e == "hpp" || e == "def") {
+            } else if path
+                .extension()
+                .is_some_and(|e| e == "h" || e == "hpp" || e == "def")
+            {
                 headers.push(path);
             }
         }
@@ -144,7 +174,10 @@ fn collect_files(dir: &Path, sources: &mut Vec<PathBuf>, headers: &mut Vec<PathB
 }
 
 fn compile_all(cxx: &Tool, include_args: &[OsString], units: &[Unit]) -> Vec<Outcome> {
-    let jobs = thread::available_parallelism().map_or(1, |n| n.get()).min(units.len()).max(1);
+    let jobs = thread::available_parallelism()
+        .map_or(1, |n| n.get())
+        .min(units.len())
+        .max(1);
     let next = AtomicUsize::new(0);
     let results: Mutex<Vec<Option<Outcome>>> = Mutex::new((0..units.len()).map(|_| None).collect());
     thread::scope(|scope| {
@@ -159,7 +192,12 @@ fn compile_all(cxx: &Tool, include_args: &[OsString], units: &[Unit]) -> Vec<Out
             });
         }
     });
-    results.into_inner().unwrap().into_iter().map(|o| o.expect("every unit ran")).collect()
+    results
+        .into_inner()
+        .unwrap()
+        .into_iter()
+        .map(|o| o.expect("every unit ran"))
+        .collect()
 }
 
 fn compile(cxx: &Tool, include_args: &[OsString], unit: &Unit) -> Outcome {
@@ -177,16 +215,26 @@ fn compile(cxx: &Tool, include_args: &[OsString], unit: &Unit) -> Outcome {
         .arg("-o")
         .arg(&unit.object);
     match command.output() {
-        Ok(Output { status, stdout, stderr }) => {
+        Ok(Output {
+            status,
+            stdout,
+            stderr,
+        }) => {
             let mut text = String::from_utf8_lossy(&stdout).into_owned();
             text.push_str(&String::from_utf8_lossy(&stderr));
             if status.success() {
                 Outcome::Compiled { warnings: text }
             } else {
-                Outcome::Failed { command: show(&command), diagnostics: text }
+                Outcome::Failed {
+                    command: show(&command),
+                    diagnostics: text,
+                }
             }
         }
-        Err(error) => Outcome::NotRun { command: show(&command), error },
+        Err(error) => Outcome::NotRun {
+            command: show(&command),
+            error,
+        },
     }
 }
 
@@ -210,7 +258,10 @@ fn report(cxx: &Tool, units: &[Unit], outcomes: &[Outcome]) {
         .iter()
         .zip(outcomes)
         .filter_map(|(unit, o)| match o {
-            Outcome::Failed { command, diagnostics } => Some((unit, command, diagnostics)),
+            Outcome::Failed {
+                command,
+                diagnostics,
+            } => Some((unit, command, diagnostics)),
             _ => None,
         })
         .collect();
@@ -221,12 +272,20 @@ fn report(cxx: &Tool, units: &[Unit], outcomes: &[Outcome]) {
             failed.len(),
             units.len()
         );
-        for (unit, command, diagnostics) in &failed {
+        for (unit, command, diagnostics) in failed.iter().take(MAX_FAILURES_SHOWN) {
             message.push_str(&format!(
                 "\n--- {}\n  command: {command}\n{}\n",
                 unit.source.display(),
                 diagnostics.trim_end()
             ));
+        }
+        let more: Vec<String> = failed
+            .iter()
+            .skip(MAX_FAILURES_SHOWN)
+            .map(|(unit, _, _)| unit.source.display().to_string())
+            .collect();
+        if !more.is_empty() {
+            message.push_str(&format!("\n--- failed as well: {}\n", more.join(", ")));
         }
         message.push('\n');
         message.push_str(&advice);
@@ -260,7 +319,10 @@ fn archive(library: &Path, units: &[Unit]) {
     // object of a deleted source cannot linger.
     let _ = fs::remove_file(library);
     let mut command = ar.command();
-    command.arg("crs").arg(library).args(units.iter().map(|u| &u.object));
+    command
+        .arg("crs")
+        .arg(library)
+        .args(units.iter().map(|u| &u.object));
     match command.output() {
         Ok(output) if output.status.success() => {}
         Ok(output) => fail(&format!(

@@ -124,7 +124,10 @@ fn internal_error(what: std::fmt::Arguments<'_>) -> ! {
 
 fn to_u32(n: usize, what: &str) -> u32 {
     u32::try_from(n).unwrap_or_else(|_| {
-        panic!("tovrel_macros: the input is too large: more than {} {what}", u32::MAX)
+        panic!(
+            "tovrel_macros: the input is too large: more than {} {what}",
+            u32::MAX
+        )
     })
 }
 
@@ -220,7 +223,11 @@ impl Table {
                 let start = self.text.len();
                 let _ = write!(self.text, "{ident}");
                 // Only a raw identifier displays with this prefix.
-                let prefix = if self.text[start..].starts_with("r#") { 2 } else { 0 };
+                let prefix = if self.text[start..].starts_with("r#") {
+                    2
+                } else {
+                    0
+                };
                 token.raw = u8::from(prefix == 2);
                 self.set_text(&mut token, start + prefix);
                 None
@@ -287,7 +294,10 @@ impl Output {
             // SAFETY: a NUL-terminated string owned by the output.
             unsafe { CStr::from_ptr(raw.message) }.to_string_lossy()
         };
-        internal_error(format_args!("the core refused its input (status {}): {message}", raw.status))
+        internal_error(format_args!(
+            "the core refused its input (status {}): {message}",
+            raw.status
+        ))
     }
 
     fn ops(&self) -> &[RawOp] {
@@ -317,7 +327,9 @@ unsafe fn raw_slice<'a, T>(ptr: *const T, len: u32, what: &str) -> &'a [T] {
         return &[];
     }
     if ptr.is_null() || !ptr.is_aligned() {
-        internal_error(format_args!("the core's output has {len} {what} at a bad address"));
+        internal_error(format_args!(
+            "the core's output has {len} {what} at a bad address"
+        ));
     }
     std::slice::from_raw_parts(ptr, len as usize)
 }
@@ -340,7 +352,11 @@ struct OpenGroup {
 
 impl<'a> Rebuild<'a> {
     fn new(table: &'a Table, text: &'a [u8]) -> Rebuild<'a> {
-        Rebuild { table, text, position: 0 }
+        Rebuild {
+            table,
+            text,
+            position: 0,
+        }
     }
 
     fn run(mut self, ops: &[RawOp]) -> TokenStream {
@@ -377,7 +393,10 @@ impl<'a> Rebuild<'a> {
         }
         if !open.is_empty() {
             self.position = ops.len();
-            self.fail(format_args!("{} groups are still open at the end", open.len()));
+            self.fail(format_args!(
+                "{} groups are still open at the end",
+                open.len()
+            ));
         }
         trees.into_iter().collect()
     }

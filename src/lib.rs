@@ -8,12 +8,15 @@
 //! `#[doc(alias = "NAME")]`, so that a search of the documentation for the
 //! foreign name finds the wrapper.
 //!
-//! ```ignore
+//! ```
 //! use tovrel_macros::corresponds;
 //!
-//! /// Creates a widget.
-//! #[corresponds(TV_widget_new)]
-//! pub fn new_widget() -> Widget { /* ... */ }
+//! /// Frees a widget.
+//! #[corresponds(TV_widget_free)]
+//! pub fn free_widget(widget: Vec<u8>) {
+//!     drop(widget);
+//! }
+//! # free_widget(Vec::new());
 //! ```
 //!
 //! An argument that is not exactly one identifier, or an item that is not a

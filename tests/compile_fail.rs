@@ -1,16 +1,16 @@
 // Uses of the attribute that must not compile. Each fixture
 // tests/compile-fail/NAME.rs is compiled by rustc against the macro library
 // of this test run; its diagnostics, one line each ("LEVEL LINE:COL-LINE:COL
-// MESSAGE", the primary span), must equal tests/compile-fail/NAME.expected.
+// MESSAGE" of the primary span), must equal tests/compile-fail/NAME.expected.
 // TOVREL_BLESS=1 rewrites the expected files.
 
 mod support;
 
-use std::path::{Path, PathBuf};
-use std::process::Command;
-use std::{env, fs};
+use std::fs;
+use std::path::PathBuf;
 
-use support::{compare_with_file, macro_library, manifest_dir};
+use support::rustc_run::diagnostics;
+use support::{compare_with_file, macro_library, manifest_dir, scratch_dir};
 
 #[test]
 fn fixtures_give_the_expected_diagnostics() {
@@ -25,15 +25,13 @@ fn fixtures_give_the_expected_diagnostics() {
     assert!(!fixtures.is_empty(), "no fixtures in {}", dir.display());
 
     let library = macro_library();
-    let out_dir = PathBuf::from(env!("CARGO_TARGET_TMPDIR")).join("compile-fail");
-    fs::create_dir_all(&out_dir).expect("creating the output directory");
+    let out_dir = scratch_dir("compile-fail");
     let failures: Vec<String> = fixtures
         .iter()
         .filter_map(|fixture| {
-            let actual = diagnostics(fixture, &library, &out_dir);
+            let actual = diagnostics(fixture, &library, &out_dir, &[]);
             compare_with_file(&fixture.with_extension("expected"), &actual)
         })
         .collect();
     assert!(failures.is_empty(), "{}", failures.join("\n"));
 }
-

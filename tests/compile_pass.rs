@@ -90,7 +90,7 @@ pub struct Counter {
 impl Counter {
     /// Makes a counter at zero.
     #[corresponds(TV_counter_new)]
-    pub fn new() -> Counter {
+    pub fn zero() -> Counter {
         Counter { count: 0 }
     }
 
@@ -127,7 +127,7 @@ fn annotated_functions_compile_and_run() {
 
 #[test]
 fn annotated_methods_compile_and_run() {
-    let mut counter = Counter::new();
+    let mut counter = Counter::zero();
     counter.bump(2).bump(3);
     assert_eq!(counter.get(), 5);
 }

@@ -25,13 +25,24 @@ fn document_example() -> PathBuf {
     let target = PathBuf::from(env!("CARGO_TARGET_TMPDIR")).join("doc-target");
     let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
     let output = Command::new(cargo)
-        .args(["doc", "--quiet", "-p", "tovrel_example", "--no-deps", "--manifest-path"])
+        .args([
+            "doc",
+            "--quiet",
+            "-p",
+            "tovrel_example",
+            "--no-deps",
+            "--manifest-path",
+        ])
         .arg(manifest_dir().join("Cargo.toml"))
         .arg("--target-dir")
         .arg(&target)
         .output()
         .expect("running cargo doc");
-    assert!(output.status.success(), "cargo doc failed:\n{}", String::from_utf8_lossy(&output.stderr));
+    assert!(
+        output.status.success(),
+        "cargo doc failed:\n{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
     target.join("doc")
 }
 
@@ -45,7 +56,9 @@ fn search_index(doc: &Path) -> String {
     let mut text = String::new();
     let mut pending = vec![doc.join("search.index")];
     while let Some(dir) = pending.pop() {
-        let Ok(entries) = fs::read_dir(&dir) else { continue };
+        let Ok(entries) = fs::read_dir(&dir) else {
+            continue;
+        };
         for entry in entries.flatten() {
             let path = entry.path();
             if path.is_dir() {
@@ -78,9 +91,15 @@ fn example_documentation_links_and_aliases_each_name() {
 
     let index = search_index(&doc);
     for (_, name) in LINKS {
-        assert!(index.contains(name), "the search index lacks the alias {name}");
+        assert!(
+            index.contains(name),
+            "the search index lacks the alias {name}"
+        );
     }
     // Words of the documentation text stay out of what was read, so the
     // names above were found as aliases.
-    assert!(!index.contains("allocates"), "the search index read includes descriptions");
+    assert!(
+        !index.contains("allocates"),
+        "the search index read includes descriptions"
+    );
 }

@@ -53,7 +53,9 @@ fn expansions_match_expected_files() {
     let dir = manifest_dir().join("tests/probe");
     let failures: Vec<String> = CASES
         .iter()
-        .filter_map(|(file, _, actual)| compare_with_file(&dir.join(format!("{file}.expected")), actual))
+        .filter_map(|(file, _, actual)| {
+            compare_with_file(&dir.join(format!("{file}.expected")), actual)
+        })
         .collect();
     assert!(failures.is_empty(), "{}", failures.join("\n"));
 }
@@ -61,7 +63,8 @@ fn expansions_match_expected_files() {
 // The three documentation attributes as the probe prints them: every token
 // and group at the call site, each `#` and `=` alone, plain identifiers.
 fn added_attributes(name: &str) -> String {
-    let line = format!("This corresponds to [`{name}`]({MANUAL_BASE}/docs/manmaster/man3/{name}.html).");
+    let line =
+        format!("This corresponds to [`{name}`]({MANUAL_BASE}/docs/manmaster/man3/{name}.html).");
     let group = |delimiter: &str| format!("group {delimiter} site open site close site");
     [
         "punct # alone site".to_string(),
@@ -91,9 +94,16 @@ fn added_attributes(name: &str) -> String {
 fn added_attributes_come_once_and_only_they_carry_the_call_site() {
     for (file, name, actual) in CASES {
         let added = added_attributes(name);
-        assert_eq!(actual.matches(&added).count(), 1, "{file}: the three attributes, once:\n{actual}");
+        assert_eq!(
+            actual.matches(&added).count(),
+            1,
+            "{file}: the three attributes, once:\n{actual}"
+        );
         let rest = actual.replacen(&added, "", 1);
-        assert!(!rest.contains("site"), "{file}: a re-emitted token has the call site:\n{rest}");
+        assert!(
+            !rest.contains("site"),
+            "{file}: a re-emitted token has the call site:\n{rest}"
+        );
     }
 }
 
@@ -105,11 +115,38 @@ fn added_attributes_follow_the_outer_attributes() {
     let before = &DOCUMENTED[..DOCUMENTED.find(&added).expect("added attributes")];
     let after = &DOCUMENTED[DOCUMENTED.find(&added).unwrap() + added.len()..];
     let top_level = |text: &str| -> Vec<String> {
-        text.lines().filter(|l| !l.starts_with(' ')).map(|l| l.split(' ').take(2).collect::<Vec<_>>().join(" ")).collect()
+        text.lines()
+            .filter(|l| !l.starts_with(' '))
+            .map(|l| l.split(' ').take(2).collect::<Vec<_>>().join(" "))
+            .collect()
     };
-    assert_eq!(top_level(before), ["punct #", "group bracket", "punct #", "group bracket", "punct #", "group bracket", "punct #", "group bracket"]);
+    assert_eq!(
+        top_level(before),
+        [
+            "punct #",
+            "group bracket",
+            "punct #",
+            "group bracket",
+            "punct #",
+            "group bracket",
+            "punct #",
+            "group bracket"
+        ]
+    );
     assert!(before.contains("ident inline"), "{before}");
-    assert_eq!(top_level(after), ["ident pub", "ident fn", "ident x_new", "group parenthesis", "punct -", "punct >", "ident u32", "group brace"]);
+    assert_eq!(
+        top_level(after),
+        [
+            "ident pub",
+            "ident fn",
+            "ident x_new",
+            "group parenthesis",
+            "punct -",
+            "punct >",
+            "ident u32",
+            "group brace"
+        ]
+    );
 }
 
 #[test]

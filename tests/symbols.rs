@@ -21,7 +21,11 @@ fn library_exports_exactly_the_two_compiler_data_symbols() {
         .arg(&library)
         .output()
         .expect("running nm");
-    assert!(output.status.success(), "nm failed: {}", String::from_utf8_lossy(&output.stderr));
+    assert!(
+        output.status.success(),
+        "nm failed: {}",
+        String::from_utf8_lossy(&output.stderr)
+    );
     let listing = String::from_utf8_lossy(&output.stdout);
     let symbols: Vec<(char, &str)> = listing
         .lines()
@@ -35,18 +39,32 @@ fn library_exports_exactly_the_two_compiler_data_symbols() {
     assert_eq!(symbols.len(), 2, "{}:\n{listing}", library.display());
 
     let decls = symbols.iter().find_map(|&(kind, name)| {
-        let id = name.strip_prefix("__rustc_proc_macro_decls_")?.strip_suffix("__")?;
+        let id = name
+            .strip_prefix("__rustc_proc_macro_decls_")?
+            .strip_suffix("__")?;
         Some((kind, id))
     });
-    let metadata = symbols.iter().find_map(|&(kind, name)| {
-        Some((kind, name.strip_prefix("rust_metadata_tovrel_macros_")?))
-    });
-    let (Some((decls_kind, decls_id)), Some((metadata_kind, metadata_id))) = (decls, metadata) else {
+    let metadata = symbols
+        .iter()
+        .find_map(|&(kind, name)| Some((kind, name.strip_prefix("rust_metadata_tovrel_macros_")?)));
+    let (Some((decls_kind, decls_id)), Some((metadata_kind, metadata_id))) = (decls, metadata)
+    else {
         panic!("expected the macro table and the crate metadata:\n{listing}");
     };
-    let is_crate_id = |id: &str| id.len() == 16 && id.bytes().all(|b| b.is_ascii_digit() || (b'a'..=b'f').contains(&b));
-    assert!(is_crate_id(decls_id) && decls_id == metadata_id, "one crate id, 16 hex digits:\n{listing}");
-    assert!(LOADED_DATA.contains(decls_kind), "the macro table is data:\n{listing}");
+    let is_crate_id = |id: &str| {
+        id.len() == 16
+            && id
+                .bytes()
+                .all(|b| b.is_ascii_digit() || (b'a'..=b'f').contains(&b))
+    };
+    assert!(
+        is_crate_id(decls_id) && decls_id == metadata_id,
+        "one crate id, 16 hex digits:\n{listing}"
+    );
+    assert!(
+        LOADED_DATA.contains(decls_kind),
+        "the macro table is data:\n{listing}"
+    );
     assert!(
         LOADED_DATA.contains(metadata_kind) || NOT_LOADED.contains(metadata_kind),
         "the metadata is data:\n{listing}"

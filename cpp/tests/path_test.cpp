@@ -11,18 +11,24 @@ namespace {
 
 using ParseFn = bool (*)(Parser&, Cursor&);
 
-bool expr_path(Parser& p, Cursor& c) { return parse_path(p, c, PathStyle::Expr); }
-bool type_path(Parser& p, Cursor& c) { return parse_path(p, c, PathStyle::Type); }
-bool mod_path(Parser& p, Cursor& c) { return parse_path(p, c, PathStyle::Mod); }
+bool expr_path(Parser& p, Cursor& c) {
+  return parse_path(p, c, PathStyle::Expr);
+}
+bool type_path(Parser& p, Cursor& c) {
+  return parse_path(p, c, PathStyle::Type);
+}
+bool mod_path(Parser& p, Cursor& c) {
+  return parse_path(p, c, PathStyle::Mod);
+}
 
-struct Run {
+struct Parsed {
   test::LexedInput in;
   TokenTable table;
   Parser parser;
   Cursor cursor;
   bool ok;
 
-  Run(const char* src, ParseFn parse)
+  Parsed(const char* src, ParseFn parse)
       : in(test::lex_stream(src)),
         table(in.tokens.data(), static_cast<uint32_t>(in.tokens.size()), in.text.data()),
         parser(table),
@@ -45,7 +51,7 @@ struct TreeCase {
 class PathTreeTest : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(PathTreeTest, ParsesToTree) {
-  Run r(GetParam().src, GetParam().parse);
+  Parsed r(GetParam().src, GetParam().parse);
   ASSERT_TRUE(r.complete()) << (r.ok ? "stopped at " + r.next() : r.parser.error().message);
   EXPECT_EQ(r.tree(), GetParam().tree);
 }
@@ -100,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A block as a constant argument is an expression.
 TEST(PathTest, TakesBlockAsConstArgument) {
-  Run r("A<{ N + 1 }>", type_path);
+  Parsed r("A<{ N + 1 }>", type_path);
   EXPECT_TRUE(r.complete()) << (r.ok ? "stopped at " + r.next() : r.parser.error().message);
 }
 
@@ -113,22 +119,22 @@ struct StopCase {
 class PathStopTest : public testing::TestWithParam<StopCase> {};
 
 TEST_P(PathStopTest, EndsBeforeToken) {
-  Run r(GetParam().src, GetParam().parse);
+  Parsed r(GetParam().src, GetParam().parse);
   ASSERT_TRUE(r.ok) << r.parser.error().message;
   EXPECT_EQ(r.next(), GetParam().next);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, PathStopTest,
-    testing::Values(StopCase{expr_path, "a < b", "<"},           // a comparison
-                    StopCase{expr_path, "a::b(x)", "(x)"},       // a call
-                    StopCase{expr_path, "a::b!(x)", "!"},        // a macro
-                    StopCase{mod_path, "a::b::{c}", ":"},        // a use tree's group
-                    StopCase{mod_path, "a::*", ":"},             // a use tree's glob
-                    StopCase{mod_path, "a<T>", "<"},             // no arguments
-                    StopCase{type_path, "Vec<u8>= v", "="},      // `>=` split
-                    StopCase{type_path, "Vec<Vec<u8>>= v", "="}  // `>>=` split
-                    ));
+INSTANTIATE_TEST_SUITE_P(Ends, PathStopTest,
+                         testing::Values(StopCase{expr_path, "a < b", "<"},      // a comparison
+                                         StopCase{expr_path, "a::b(x)", "(x)"},  // a call
+                                         StopCase{expr_path, "a::b!(x)", "!"},   // a macro
+                                         StopCase{mod_path, "a::b::{c}",
+                                                  ":"},                    // a use tree's group
+                                         StopCase{mod_path, "a::*", ":"},  // a use tree's glob
+                                         StopCase{mod_path, "a<T>", "<"},  // no arguments
+                                         StopCase{type_path, "Vec<u8>= v", "="},      // `>=` split
+                                         StopCase{type_path, "Vec<Vec<u8>>= v", "="}  // `>>=` split
+                                         ));
 
 struct RefusalCase {
   ParseFn parse;
@@ -141,7 +147,7 @@ class PathRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(PathRefusalTest, RefusesAtToken) {
   const RefusalCase& tc = GetParam();
-  Run r(tc.src, tc.parse);
+  Parsed r(tc.src, tc.parse);
   ASSERT_FALSE(r.ok);
   EXPECT_EQ(r.parser.error().message, tc.message);
   EXPECT_EQ(r.error_at(), tc.at);
@@ -165,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // `>>` closes two lists, so each `>` is written alone; `::` stays joined.
 TEST(PathTest, SplitsClosingAnglesAndJoinsColons) {
-  Run r("a::Vec<Vec<u8>>", type_path);
+  Parsed r("a::Vec<Vec<u8>>", type_path);
   ASSERT_TRUE(r.complete());
   const TokenTable& t = r.table;
   TokenIndex colon = 1, first_gt = t.size() - 2, second_gt = t.size() - 1;
@@ -179,7 +185,7 @@ TEST(PathTest, SplitsClosingAnglesAndJoinsColons) {
 
 // `::` before a turbofish: `::` `<` is joined in the input, written `::` `<`.
 TEST(PathTest, TurbofishColonsEndAlone) {
-  Run r("f::<u8>", expr_path);
+  Parsed r("f::<u8>", expr_path);
   ASSERT_TRUE(r.complete());
   ASSERT_EQ(r.table.spacing(2), Spacing::Joint);
   EXPECT_EQ(r.parser.mark_of(1), Mark::Joint);
@@ -197,7 +203,7 @@ TEST(PathTest, PeeksPathStarts) {
                          Case{"<T>::a", PathStyle::Expr, true}, Case{"<T>", PathStyle::Mod, false},
                          Case{"match", PathStyle::Expr, false}, Case{"_", PathStyle::Type, false},
                          Case{"1", PathStyle::Type, false}}) {
-    Run r(tc.src, [](Parser&, Cursor&) { return true; });
+    Parsed r(tc.src, [](Parser&, Cursor&) { return true; });
     EXPECT_EQ(peek_path(r.parser, r.cursor, tc.style), tc.starts) << tc.src;
   }
 }

@@ -23,7 +23,11 @@ pub struct Widget {
 /// The C function allocates; here the widget owns its label.
 #[corresponds(TV_widget_new)]
 pub fn new_widget() -> Widget {
-    Widget { label: String::new(), width: 0, height: 0 }
+    Widget {
+        label: String::new(),
+        width: 0,
+        height: 0,
+    }
 }
 
 impl Widget {
@@ -110,7 +114,11 @@ mod tests {
             ("a**", "a", true),
         ];
         for (pattern, label, expected) in cases {
-            assert_eq!(label_matches(pattern, label), expected, "{pattern} vs {label}");
+            assert_eq!(
+                label_matches(pattern, label),
+                expected,
+                "{pattern} vs {label}"
+            );
         }
     }
 }

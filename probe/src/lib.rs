@@ -94,11 +94,20 @@ fn delimiter_name(delimiter: Delimiter) -> &'static str {
 }
 
 fn span(span: Span) -> String {
-    if span.source_text().is_some_and(|text| text.starts_with("#[corresponds")) {
+    if span
+        .source_text()
+        .is_some_and(|text| text.starts_with("#[corresponds"))
+    {
         return "site".to_string();
     }
     let (start, end) = (span.start(), span.end());
-    format!("{}:{}-{}:{}", start.line(), start.column(), end.line(), end.column())
+    format!(
+        "{}:{}-{}:{}",
+        start.line(),
+        start.column(),
+        end.line(),
+        end.column()
+    )
 }
 
 // `pub const NAME: &str = "description";`

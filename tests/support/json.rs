@@ -42,7 +42,10 @@ impl Value {
 }
 
 pub fn parse(text: &str) -> Result<Value, String> {
-    let mut parser = Parser { bytes: text.as_bytes(), at: 0 };
+    let mut parser = Parser {
+        bytes: text.as_bytes(),
+        at: 0,
+    };
     let value = parser.value(0)?;
     parser.space();
     if parser.at != parser.bytes.len() {
@@ -58,7 +61,11 @@ struct Parser<'a> {
 
 impl Parser<'_> {
     fn space(&mut self) {
-        while self.bytes.get(self.at).is_some_and(|b| b.is_ascii_whitespace()) {
+        while self
+            .bytes
+            .get(self.at)
+            .is_some_and(|b| b.is_ascii_whitespace())
+        {
             self.at += 1;
         }
     }
@@ -122,7 +129,11 @@ impl Parser<'_> {
 
     fn word(&mut self) -> Result<Value, String> {
         let start = self.at;
-        while self.bytes.get(self.at).is_some_and(|b| b"+-.eE".contains(b) || b.is_ascii_alphanumeric()) {
+        while self
+            .bytes
+            .get(self.at)
+            .is_some_and(|b| b"+-.eE".contains(b) || b.is_ascii_alphanumeric())
+        {
             self.at += 1;
         }
         let word = std::str::from_utf8(&self.bytes[start..self.at]).map_err(|e| e.to_string())?;
@@ -130,7 +141,10 @@ impl Parser<'_> {
             "null" => Ok(Value::Null),
             "true" => Ok(Value::Bool(true)),
             "false" => Ok(Value::Bool(false)),
-            _ => word.parse().map(Value::Number).map_err(|_| format!("bad value {word:?} at {start}")),
+            _ => word
+                .parse()
+                .map(Value::Number)
+                .map_err(|_| format!("bad value {word:?} at {start}")),
         }
     }
 
@@ -142,10 +156,16 @@ impl Parser<'_> {
         let mut text = String::new();
         loop {
             let start = self.at;
-            while self.bytes.get(self.at).is_some_and(|&b| b != b'"' && b != b'\\') {
+            while self
+                .bytes
+                .get(self.at)
+                .is_some_and(|&b| b != b'"' && b != b'\\')
+            {
                 self.at += 1;
             }
-            text.push_str(std::str::from_utf8(&self.bytes[start..self.at]).map_err(|e| e.to_string())?);
+            text.push_str(
+                std::str::from_utf8(&self.bytes[start..self.at]).map_err(|e| e.to_string())?,
+            );
             match self.bytes.get(self.at) {
                 Some(b'"') => {
                     self.at += 1;
@@ -174,7 +194,9 @@ impl Parser<'_> {
             b't' => '\t',
             b'u' => {
                 let high = self.hex4()?;
-                let code = if (0xd800..0xdc00).contains(&high) && self.bytes[self.at..].starts_with(b"\\u") {
+                let code = if (0xd800..0xdc00).contains(&high)
+                    && self.bytes[self.at..].starts_with(b"\\u")
+                {
                     self.at += 2;
                     let low = self.hex4()?;
                     0x10000 + ((high - 0xd800) << 10) + (low.wrapping_sub(0xdc00) & 0x3ff)
@@ -190,7 +212,10 @@ impl Parser<'_> {
     }
 
     fn hex4(&mut self) -> Result<u32, String> {
-        let digits = self.bytes.get(self.at..self.at + 4).ok_or("short \\u escape")?;
+        let digits = self
+            .bytes
+            .get(self.at..self.at + 4)
+            .ok_or("short \\u escape")?;
         self.at += 4;
         let digits = std::str::from_utf8(digits).map_err(|e| e.to_string())?;
         u32::from_str_radix(digits, 16).map_err(|e| e.to_string())

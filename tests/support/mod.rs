@@ -1,6 +1,9 @@
 // Helpers shared by the integration tests.
 #![allow(dead_code)]
 
+pub mod json;
+pub mod rustc_run;
+
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::time::SystemTime;
@@ -12,6 +15,13 @@ pub fn manifest_dir() -> PathBuf {
     PathBuf::from(env!("CARGO_MANIFEST_DIR"))
 }
 
+/// A directory of this test run's own under cargo's scratch space.
+pub fn scratch_dir(name: &str) -> PathBuf {
+    let dir = PathBuf::from(env!("CARGO_TARGET_TMPDIR")).join(name);
+    fs::create_dir_all(&dir).unwrap_or_else(|e| panic!("creating {}: {e}", dir.display()));
+    dir
+}
+
 /// `TOVREL_BLESS=1` rewrites expected files from the actual output.
 pub fn blessing() -> bool {
     std::env::var_os("TOVREL_BLESS").is_some_and(|v| v == "1")
@@ -21,23 +31,34 @@ pub fn blessing() -> bool {
 /// the difference, or None. With blessing on, writes the file instead.
 pub fn compare_with_file(expected: &Path, actual: &str) -> Option<String> {
     if blessing() {
-        fs::write(expected, actual).unwrap_or_else(|e| panic!("writing {}: {e}", expected.display()));
+        fs::write(expected, actual)
+            .unwrap_or_else(|e| panic!("writing {}: {e}", expected.display()));
         return None;
     }
     let wanted = fs::read_to_string(expected).unwrap_or_else(|e| {
-        panic!("reading {}: {e} (TOVREL_BLESS=1 writes it)", expected.display())
+        panic!(
+            "reading {}: {e} (TOVREL_BLESS=1 writes it)",
+            expected.display()
+        )
     });
     if wanted == actual {
         return None;
     }
-    let mut report = format!("{} differs (TOVREL_BLESS=1 rewrites it):\n", expected.display());
+    let mut report = format!(
+        "{} differs (TOVREL_BLESS=1 rewrites it):\n",
+        expected.display()
+    );
     let (wanted_lines, actual_lines): (Vec<&str>, Vec<&str>) =
         (wanted.lines().collect(), actual.lines().collect());
     for i in 0..wanted_lines.len().max(actual_lines.len()) {
         let (w, a) = (wanted_lines.get(i), actual_lines.get(i));
         if w != a {
-            report.push_str(&format!("  line {}:\n    expected: {}\n    actual:   {}\n", i + 1,
-                w.copied().unwrap_or("<none>"), a.copied().unwrap_or("<none>")));
+            report.push_str(&format!(
+                "  line {}:\n    expected: {}\n    actual:   {}\n",
+                i + 1,
+                w.copied().unwrap_or("<none>"),
+                a.copied().unwrap_or("<none>")
+            ));
         }
     }
     Some(report)
@@ -64,7 +85,10 @@ pub fn macro_library() -> PathBuf {
             name.starts_with("libtovrel_macros-") && name.ends_with(".so")
         })
         .max_by_key(|entry| {
-            entry.metadata().and_then(|m| m.modified()).unwrap_or(SystemTime::UNIX_EPOCH)
+            entry
+                .metadata()
+                .and_then(|m| m.modified())
+                .unwrap_or(SystemTime::UNIX_EPOCH)
         });
     match newest {
         Some(entry) => entry.path(),

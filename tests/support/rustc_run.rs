@@ -1,13 +1,40 @@
-fn diagnostics(fixture: &Path, library: &Path, out_dir: &Path) -> String {
-    let rustc = env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
+// Compiling a fixture with rustc against the macro library of this test run,
+// and reading its diagnostics.
+
+use std::path::Path;
+use std::process::Command;
+
+use super::json;
+
+/// Compiles `fixture` as a library crate (metadata only) with the macro
+/// available as `tovrel_macros`, with `envs` set for rustc. Returns its
+/// diagnostics, one line each: "LEVEL LINE:COL-LINE:COL MESSAGE" for the
+/// primary span (a file other than the fixture is named before the line).
+/// The compiler's closing summary lines are left out; an exit status that
+/// disagrees with the diagnostics is reported as a line of its own.
+pub fn diagnostics(
+    fixture: &Path,
+    library: &Path,
+    out_dir: &Path,
+    envs: &[(&str, &str)],
+) -> String {
+    let rustc = std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
     let output = Command::new(&rustc)
-        .args(["--edition", "2021", "--crate-type", "lib", "--crate-name", "fixture"])
+        .args([
+            "--edition",
+            "2021",
+            "--crate-type",
+            "lib",
+            "--crate-name",
+            "fixture",
+        ])
         .args(["--error-format=json", "--emit=metadata"])
         .arg("--extern")
         .arg(format!("tovrel_macros={}", library.display()))
         .arg("--out-dir")
         .arg(out_dir)
         .arg(fixture)
+        .envs(envs.iter().copied())
         .output()
         .unwrap_or_else(|e| panic!("running {}: {e}", rustc.to_string_lossy()));
     let stderr = String::from_utf8_lossy(&output.stderr);
@@ -17,26 +44,31 @@ fn diagnostics(fixture: &Path, library: &Path, out_dir: &Path) -> String {
             lines.push_str(&format!("stderr: {line}\n"));
             continue;
         }
-        let diagnostic = json::parse(line)
-            .unwrap_or_else(|e| panic!("{}: unreadable compiler output {e}: {line}", fixture.display()));
+        let diagnostic = json::parse(line).unwrap_or_else(|e| {
+            panic!(
+                "{}: unreadable compiler output {e}: {line}",
+                fixture.display()
+            )
+        });
         if let Some(rendered) = render(&diagnostic, fixture) {
             lines.push_str(&rendered);
             lines.push('\n');
         }
     }
-    if output.status.success() == lines.contains("error ") {
+    let reported_error = lines.lines().any(|l| l.starts_with("error"));
+    if output.status.success() == reported_error {
         lines.push_str(&format!("(rustc exit status: {})\n", output.status));
     }
     lines
 }
 
-// One diagnostic as "LEVEL LINE:COL-LINE:COL MESSAGE"; the compiler's
-// closing summary lines are left out.
 fn render(diagnostic: &json::Value, fixture: &Path) -> Option<String> {
     let level = diagnostic.get("level")?.as_str()?;
     let message = diagnostic.get("message")?.as_str()?;
     let spans = diagnostic.get("spans")?.as_array()?;
-    let primary = spans.iter().find(|s| s.get("is_primary").and_then(json::Value::as_bool) == Some(true));
+    let primary = spans
+        .iter()
+        .find(|s| s.get("is_primary").and_then(json::Value::as_bool) == Some(true));
     let Some(span) = primary else {
         if message.starts_with("aborting due to") || message.starts_with("For more information") {
             return None;
@@ -44,8 +76,15 @@ fn render(diagnostic: &json::Value, fixture: &Path) -> Option<String> {
         return Some(format!("{level} - {message}"));
     };
     let number = |key: &str| span.get(key).and_then(json::Value::as_f64).unwrap_or(-1.0);
-    let file = span.get("file_name").and_then(json::Value::as_str).unwrap_or("?");
-    let place = if Path::new(file) == fixture { String::new() } else { format!("{file}:") };
+    let file = span
+        .get("file_name")
+        .and_then(json::Value::as_str)
+        .unwrap_or("?");
+    let place = if Path::new(file) == fixture {
+        String::new()
+    } else {
+        format!("{file}:")
+    };
     Some(format!(
         "{level} {place}{}:{}-{}:{} {message}",
         number("line_start"),
@@ -54,4 +93,3 @@ fn render(diagnostic: &json::Value, fixture: &Path) -> Option<String> {
         number("column_end")
     ))
 }
-

@@ -162,6 +162,15 @@ bool parse_literal(Parser& p, Cursor& c, NodeStart s) {
 
 }  // namespace
 
+bool at_fragment(Cursor& c) {
+  const TokenTable& t = c.tokens();
+  // An empty fragment stands for nothing; read on after it.
+  while (c.pos() < c.end() && t.is_invisible(c.pos()) && t.subtree_end(c.pos()) == c.pos() + 1) {
+    c = Cursor(t, c.pos() + 1, c.end(), c.group());
+  }
+  return c.pos() < c.end() && t.is_invisible(c.pos());
+}
+
 bool parse_expr_list(Parser& p, Cursor& c, char close) {
   while (!c.at_end()) {
     if (!parse_expr(p, c)) return false;
@@ -174,11 +183,7 @@ bool parse_expr_list(Parser& p, Cursor& c, char close) {
 bool parse_primary(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* complete) {
   *complete = false;
   const TokenTable& t = p.tokens();
-  // An empty fragment stands for nothing; read on after it.
-  while (c.pos() < c.end() && t.is_invisible(c.pos()) && t.subtree_end(c.pos()) == c.pos() + 1) {
-    c = Cursor(t, c.pos() + 1, c.end(), c.group());
-  }
-  if (c.pos() < c.end() && t.is_invisible(c.pos())) return parse_invisible_operand(p, c, ctx, s);
+  if (at_fragment(c)) return parse_invisible_operand(p, c, ctx, s);
   TokenIndex i = c.peek();
   if (i == kNoToken) return p.fail_expected(c, "expression");
   if (t.is_literal(i) || t.is_word(i, "true") || t.is_word(i, "false")) {

@@ -101,15 +101,17 @@ bool peek_range_end(const Parser& p, const Cursor& c, ExprContext ctx) {
 
 // #[attr] - ! * & &mut &raw const  operand
 bool parse_operand(Parser& p, Cursor& c, ExprContext ctx, bool* complete) {
+  // A fragment is one operand: its operators stay inside it.
+  if (at_fragment(c)) return parse_postfix_expr(p, c, ctx, node_start(p, c), complete);
   NodeStart s = node_start(p, c);
   if (!parse_attributes_if_any(p, c)) return false;
   if (p.peek_punct(c, "..")) return parse_prefix_range(p, c, ctx, s);
   std::vector<Prefix> prefixes;
   NodeKind kind;
-  while (eat_prefix_operator(p, c, &kind)) {
+  while (!at_fragment(c) && eat_prefix_operator(p, c, &kind)) {
     prefixes.push_back({s, kind});
     s = node_start(p, c);
-    if (!parse_attributes_if_any(p, c)) return false;
+    if (!at_fragment(c) && !parse_attributes_if_any(p, c)) return false;
   }
   ExprContext operand_ctx = prefixes.empty() ? ctx : inner_context(ctx);
   if (!parse_postfix_expr(p, c, operand_ctx, s, complete)) return false;

@@ -54,6 +54,10 @@ struct NodeStart {
 
 inline NodeStart node_start(const Parser& p, const Cursor& c) { return {p.open_node(), c.pos()}; }
 
+// An expression fragment from a declarative macro (an invisible group) at
+// the raw position of `c`, after stepping over empty ones.
+bool at_fragment(Cursor& c);
+
 // expr.cpp: an expression whose binary operators bind at least as tightly as
 // `min`. `complete` (may be null) is set when the expression stood at the
 // start of a statement or arm and ended there as a block-like expression.

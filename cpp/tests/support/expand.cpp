@@ -66,6 +66,8 @@ Expanded expand(std::string_view arg, std::string_view item) {
   return Expanded(lex_expansion(arg, item));
 }
 
-Expanded expand(LexedInput input) { return Expanded(std::move(input)); }
+Expanded expand(LexedInput input) {
+  return Expanded(std::move(input));
+}
 
 }  // namespace tovrel::test

@@ -64,7 +64,9 @@ bool operator==(const FlatToken& a, const FlatToken& b) {
          a.open == b.open && a.close == b.close;
 }
 
-std::vector<FlatToken> flatten(const LexedInput& input) { return flatten_from(input, 0); }
+std::vector<FlatToken> flatten(const LexedInput& input) {
+  return flatten_from(input, 0);
+}
 
 std::vector<FlatToken> flatten(const tovrel_output& output, const LexedInput& input) {
   const LexedInput table = relex_output(output, input);

@@ -34,14 +34,18 @@ struct SourceRange {
 };
 
 constexpr SourceRange kCallSiteRange{};
-constexpr SourceRange item_range(uint32_t lo, uint32_t hi) { return {Stream::Item, lo, hi}; }
-constexpr SourceRange arg_range(uint32_t lo, uint32_t hi) { return {Stream::Arg, lo, hi}; }
+constexpr SourceRange item_range(uint32_t lo, uint32_t hi) {
+  return {Stream::Item, lo, hi};
+}
+constexpr SourceRange arg_range(uint32_t lo, uint32_t hi) {
+  return {Stream::Arg, lo, hi};
+}
 
 struct LexedInput {
   // Pre-order: tokens [0, arg_count) are the argument, the rest the item.
   std::vector<tovrel_token> tokens;
   uint32_t arg_count = 0;
-  std::string text;                           // arena of identifier and literal texts
+  std::string text;                                // arena of identifier and literal texts
   std::vector<SourceRange> spans{kCallSiteRange};  // indexed by span id
   std::string arg_source;
   std::string item_source;

@@ -28,6 +28,8 @@ LexedInput lex_expansion(std::string_view arg, std::string_view item) {
   return finished(std::move(input));
 }
 
-LexedInput lex_stream(std::string_view item) { return lex_expansion({}, item); }
+LexedInput lex_stream(std::string_view item) {
+  return lex_expansion({}, item);
+}
 
 }  // namespace tovrel::test

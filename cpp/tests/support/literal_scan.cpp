@@ -5,8 +5,12 @@
 namespace tovrel::test {
 namespace {
 
-char byte_at(std::string_view s, size_t at) { return at < s.size() ? s[at] : '\0'; }
-bool has(std::string_view s, size_t at, char c) { return at < s.size() && s[at] == c; }
+char byte_at(std::string_view s, size_t at) {
+  return at < s.size() ? s[at] : '\0';
+}
+bool has(std::string_view s, size_t at, char c) {
+  return at < s.size() && s[at] == c;
+}
 
 bool is_hex(char c) {
   return is_digit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f') ||

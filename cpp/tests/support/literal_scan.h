@@ -11,7 +11,7 @@
 namespace tovrel::test {
 
 struct Scan {
-  size_t end = 0;                // one past the literal (or where it broke off)
+  size_t end = 0;               // one past the literal (or where it broke off)
   const char* error = nullptr;  // set when the literal is malformed
 };
 

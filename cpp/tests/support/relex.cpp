@@ -57,16 +57,23 @@ class OpTableBuilder {
 
   void add_op(uint32_t index, const tovrel_op& op) {
     switch (op.kind) {
-      case TOVREL_OP_COPY: return add_copy(index, op);
-      case TOVREL_OP_IDENT: return add_ident(index, op);
-      case TOVREL_OP_PUNCT: return add_punct(index, op);
-      case TOVREL_OP_STRING: return add_string(index, op);
-      case TOVREL_OP_PARSE: return add_parse(index, op);
-      case TOVREL_OP_OPEN: return add_open(index, op);
+      case TOVREL_OP_COPY:
+        return add_copy(index, op);
+      case TOVREL_OP_IDENT:
+        return add_ident(index, op);
+      case TOVREL_OP_PUNCT:
+        return add_punct(index, op);
+      case TOVREL_OP_STRING:
+        return add_string(index, op);
+      case TOVREL_OP_PARSE:
+        return add_parse(index, op);
+      case TOVREL_OP_OPEN:
+        return add_open(index, op);
       case TOVREL_OP_CLOSE:
         if (open_.empty()) return op_problem(index, "CLOSE without an open group");
         return close_group();
-      default: return op_problem(index, "unknown op kind " + std::to_string(op.kind));
+      default:
+        return op_problem(index, "unknown op kind " + std::to_string(op.kind));
     }
   }
 

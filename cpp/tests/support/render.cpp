@@ -90,7 +90,9 @@ std::string render_tokens(const std::vector<FlatToken>& tokens, bool with_spans)
   return printer.take();
 }
 
-std::string render(const LexedInput& input) { return render_tokens(flatten(input), false); }
+std::string render(const LexedInput& input) {
+  return render_tokens(flatten(input), false);
+}
 
 std::string render_with_spans(const LexedInput& input) {
   return render_tokens(flatten(input), true);

@@ -26,9 +26,12 @@ struct OpenGroup {
 
 std::string_view stream_name(Stream stream) {
   switch (stream) {
-    case Stream::Arg: return "arg";
-    case Stream::Item: return "item";
-    default: return "parsed text";
+    case Stream::Arg:
+      return "arg";
+    case Stream::Item:
+      return "item";
+    default:
+      return "parsed text";
   }
 }
 
@@ -99,21 +102,29 @@ class StreamLexer {
       return;
     }
     switch (c.value) {
-      case '(': return open_group(TOVREL_PARENTHESIS, ')', 1);
-      case '[': return open_group(TOVREL_BRACKET, ']', 1);
-      case '{': return open_group(TOVREL_BRACE, '}', 1);
+      case '(':
+        return open_group(TOVREL_PARENTHESIS, ')', 1);
+      case '[':
+        return open_group(TOVREL_BRACKET, ']', 1);
+      case '{':
+        return open_group(TOVREL_BRACE, '}', 1);
       case ')':
       case ']':
-      case '}': return close_group(c.value, 1);
-      case '\'': return lex_quote();
-      case '"': return push_scanned(pos_, scan_quoted(src_, pos_ + 1));
+      case '}':
+        return close_group(c.value, 1);
+      case '\'':
+        return lex_quote();
+      case '"':
+        return push_scanned(pos_, scan_quoted(src_, pos_ + 1));
       case 'b':
       case 'c':
-      case 'r': return lex_prefixed();
+      case 'r':
+        return lex_prefixed();
       case '/':
         if (byte_at(pos_ + 1) == '/' || byte_at(pos_ + 1) == '*') return lex_comment();
         break;
-      default: break;
+      default:
+        break;
     }
     if (markers_ && starts_with(kOpenMarker)) return open_group(TOVREL_NONE, kCloseMarkerChar, 3);
     if (markers_ && starts_with(kCloseMarker)) return close_group(kCloseMarkerChar, 3);

@@ -7,16 +7,29 @@ namespace {
 
 void append_escaped(std::string& out, char32_t c, bool escape_apostrophe) {
   switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\0': out += "\\0"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\0':
+      out += "\\0";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
     case '\'':
       out += escape_apostrophe ? "\\'" : "'";
       return;
-    default: break;
+    default:
+      break;
   }
   if (!needs_unicode_escape(c)) {
     append_utf8(out, c);
@@ -44,7 +57,9 @@ std::string quoted(std::string_view value, bool escape_apostrophe) {
 
 }  // namespace
 
-std::string string_literal(std::string_view value) { return quoted(value, false); }
+std::string string_literal(std::string_view value) {
+  return quoted(value, false);
+}
 
 std::string doc_comment_literal(std::string_view comment_text) {
   return quoted(comment_text, true);
