@@ -90,6 +90,16 @@ struct RawOutput {
     message: *const c_char,
 }
 
+// The sizes that abi.h's structs have on a 64-bit target; a field added or
+// retyped on one side only fails the build here.
+const _: () = {
+    use std::mem::size_of;
+    assert!(size_of::<RawToken>() == 32);
+    assert!(size_of::<RawInput>() == 32);
+    assert!(size_of::<RawOp>() == 24);
+    assert!(size_of::<RawOutput>() == 48);
+};
+
 extern "C" {
     fn tovrel_expand(input: *const RawInput) -> *mut RawOutput;
     fn tovrel_output_free(output: *mut RawOutput);

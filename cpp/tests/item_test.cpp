@@ -289,6 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "unsafe"},
         RefusalCase{kExtern, "const C: u8;", "`const` is not allowed in extern blocks", "const"},
         RefusalCase{kExtern, "mod m {}", "`mod` is not allowed in extern blocks", "mod"},
+        RefusalCase{kImpl, "macro_rules! m {}", "`macro_rules` is not allowed in traits or impls",
+                    "macro_rules"},
+        RefusalCase{kExtern, "macro_rules! m {}", "`macro_rules` is not allowed in extern blocks",
+                    "macro_rules"},
         RefusalCase{kMod, "pub m!();", "can't qualify macro invocation with `pub`", "pub"},
         RefusalCase{kMod, "pub(crate) macro_rules! m {}",
                     "can't qualify macro invocation with `pub`", "pub"},
@@ -297,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{kMod, "unsafe {}", "expected item", "unsafe"},
         RefusalCase{kMod, "const { 1 }", "expected item", "const"},
         RefusalCase{kMod, "#[a]", "unexpected end of input, expected item", ""},
+        RefusalCase{kMod, "trait A = B;", "expected curly braces", "="},
         RefusalCase{kMod, "mod m { pub }", "unexpected end of input, expected item", "}"}));
 
 INSTANTIATE_TEST_SUITE_P(

@@ -224,6 +224,25 @@ TEST(TypeTest, KeepsMacroFragmentWhole) {
   }
 }
 
+std::string repeat(const char* s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Nesting beyond the parser's depth is refused, never recursed on.
+TEST(TypeTest, RefusesDeepNesting) {
+  constexpr int kDeep = 2 * kMaxNesting;
+  for (const std::string& src :
+       {repeat("&", kDeep) + "T", repeat("Vec<", kDeep) + "T" + repeat(">", kDeep),
+        "dyn " + repeat("(", kDeep) + "A" + repeat(")", kDeep), repeat("fn() -> ", kDeep) + "T",
+        repeat("<", kDeep) + "T" + repeat(">::A", kDeep)}) {
+    Parsed r(src.c_str(), parse_type);
+    ASSERT_FALSE(r.ok) << src.substr(0, 20);
+    EXPECT_EQ(r.parser.error().message, "nesting too deep for this macro");
+  }
+}
+
 TEST(TypeTest, PeeksTypeStarts) {
   for (const char* src : {"&T", "*const T", "!", "_", "()", "[T]", "fn()", "unsafe fn()",
                           "extern fn()", "for<'a> fn()", "impl A", "dyn A", "<T>::X", "::a", "a"}) {

@@ -44,7 +44,10 @@ struct Skip {
 };
 
 // Kept as short as possible: every entry is code the check cannot speak for.
-constexpr std::array<Skip, 0> kSkips{};
+constexpr std::array<Skip, 1> kSkips{{
+    {"serde_json-1.0.87/src/features_check/error.rs",
+     "not Rust on purpose: a string that fails the build when no feature is enabled"},
+}};
 
 std::optional<std::string_view> skip_reason(const std::string& path) {
   for (const Skip& s : kSkips) {

@@ -66,8 +66,10 @@ const BinaryOp* peek_binary_op(const Parser& p, const Cursor& c) {
   if (p.peek_word(c, "as")) return &kCast;
   TokenIndex t = c.peek();
   if (t == kNoToken || !p.tokens().is_punct(t)) return nullptr;
+  char32_t first = p.tokens().punct(t);
   for (const BinaryOp& op : kBinaryOps) {
-    if (p.peek_punct(c, op.text)) return op.prec == Prec::Lowest ? nullptr : &op;
+    if (static_cast<char32_t>(op.text[0]) != first || !p.peek_punct(c, op.text)) continue;
+    return op.prec == Prec::Lowest ? nullptr : &op;
   }
   return nullptr;
 }

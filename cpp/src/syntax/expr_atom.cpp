@@ -72,9 +72,8 @@ bool parse_path_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* c
     p.close_node(NodeKind::ExprMacro, s.open, s.begin, c.pos());
     // At the start of a statement `m! {}` is a statement of its own unless a
     // method call or `?` goes on from it.
-    *complete = ctx.start == ExprStart::Statement &&
-                p.tokens().delimiter(g) == Delimiter::Brace && !p.peek_punct(c, ".") &&
-                !p.peek_punct(c, "?");
+    *complete = ctx.start == ExprStart::Statement && p.tokens().delimiter(g) == Delimiter::Brace &&
+                !p.peek_punct(c, ".") && !p.peek_punct(c, "?");
     return true;
   }
   if (!ctx.no_struct && p.peek_group(c, Delimiter::Brace)) {

@@ -11,7 +11,9 @@ namespace tovrel {
 
 namespace {
 
-bool peek_bar(const Parser& p, const Cursor& c, unsigned n) { return p.peek_punct(c, "|", n); }
+bool peek_bar(const Parser& p, const Cursor& c, unsigned n) {
+  return p.peek_punct(c, "|", n);
+}
 
 // #[attr] pat: T
 bool parse_closure_param(Parser& p, Cursor& c) {

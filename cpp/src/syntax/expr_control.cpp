@@ -152,7 +152,9 @@ bool parse_block(Parser& p, Cursor& c) {
   return true;
 }
 
-bool parse_block_expr(Parser& p, Cursor& c) { return parse_plain_block(p, c, node_start(p, c)); }
+bool parse_block_expr(Parser& p, Cursor& c) {
+  return parse_plain_block(p, c, node_start(p, c));
+}
 
 bool parse_block_like(Parser& p, Cursor& c, ExprContext, NodeStart s, bool* handled) {
   *handled = true;

@@ -15,10 +15,10 @@ namespace {
 // Words that cannot begin an expression (all others are paths or begin one
 // of the keyword forms).
 constexpr std::string_view kNotExpressionStart[] = {
-    "as",     "else",   "enum",  "extern", "fn",  "impl",     "in",      "mod",     "pub",
-    "ref",    "static", "struct", "trait", "type", "use",     "where",   "mut",     "dyn",
-    "abstract", "become", "box", "do",    "final", "macro",   "override", "priv",   "typeof",
-    "unsized", "virtual", "yield", "try",
+    "as",       "else", "enum",     "extern",  "fn",      "impl",  "in",    "mod",
+    "pub",      "ref",  "static",   "struct",  "trait",   "type",  "use",   "where",
+    "mut",      "dyn",  "abstract", "become",  "box",     "do",    "final", "macro",
+    "override", "priv", "typeof",   "unsized", "virtual", "yield",
 };
 
 bool word_begins_expr(const TokenTable& t, TokenIndex i) {

@@ -52,7 +52,9 @@ struct NodeStart {
   TokenIndex begin;
 };
 
-inline NodeStart node_start(const Parser& p, const Cursor& c) { return {p.open_node(), c.pos()}; }
+inline NodeStart node_start(const Parser& p, const Cursor& c) {
+  return {p.open_node(), c.pos()};
+}
 
 // An expression fragment from a declarative macro (an invisible group) at
 // the raw position of `c`, after stepping over empty ones.

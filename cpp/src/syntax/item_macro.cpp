@@ -30,7 +30,9 @@ bool parse_macro_rules_item(Parser& p, Cursor& c, ItemContext) {
   c.bump();  // macro_rules
   c.bump();  // !
   TokenIndex g = kNoToken;
-  if (!parse_name(p, c, nullptr) || !parse_macro_group(p, c, &g)) return false;
+  // Code of the 2015 edition, where `try` is no keyword, names a macro `try`.
+  if (!p.eat_word(c, "try") && !parse_name(p, c, nullptr)) return false;
+  if (!parse_macro_group(p, c, &g)) return false;
   return parse_macro_end(p, c, g);
 }
 

@@ -35,6 +35,12 @@ bool is_segment_word(const TokenTable& t, TokenIndex i) {
   return i != kNoToken && (is_identifier(t, i) || is_path_word(t, i));
 }
 
+// `<` opens generic arguments, but `<=` never does: `x as u32 <= y` is a
+// comparison.
+bool peek_generic_args(const Parser& p, const Cursor& c) {
+  return peek_char(p, c, '<') && !p.peek_punct(c, "<=");
+}
+
 // `::` followed by a segment word: the path goes on.
 bool peek_more_segments(const Parser& p, const Cursor& c) {
   return p.peek_punct(c, "::") && is_segment_word(p.tokens(), c.peek(2));
@@ -128,7 +134,7 @@ bool parse_segment(Parser& p, Cursor& c, PathStyle style) {
     if (turbofish) {
       p.eat_punct(c, "::");
       if (!parse_generic_args(p, c)) return false;
-    } else if (style == PathStyle::Type && peek_char(p, c, '<')) {
+    } else if (style == PathStyle::Type && peek_generic_args(p, c)) {
       if (!parse_generic_args(p, c)) return false;
     } else if (style == PathStyle::Type && p.peek_group(c, Delimiter::Parenthesis)) {
       if (!parse_parenthesized_args(p, c)) return false;
@@ -191,7 +197,7 @@ bool peek_path(const Parser& p, const Cursor& c, PathStyle style) {
   if (t == kNoToken) return false;
   if (is_segment_word(p.tokens(), t)) return true;
   if (p.peek_punct(c, "::")) return true;
-  return style != PathStyle::Mod && peek_char(p, c, '<');
+  return style != PathStyle::Mod && peek_generic_args(p, c);
 }
 
 // a::b, ::a, crate::a, <T as Tr>::X, a::<T>::b, Vec<T>, Fn(A) -> B

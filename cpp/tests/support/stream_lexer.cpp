@@ -253,23 +253,32 @@ class StreamLexer {
   }
 
   void lex_comment() {
+    if (byte_at(pos_ + 1) == '/') return lex_line_comment();
+    lex_block_comment();
+  }
+
+  // `// c`, `/// outer doc`, `//! inner doc`; `//// c` is no doc comment.
+  void lex_line_comment() {
+    const size_t end = std::min(src_.find('\n', pos_), src_.size());
+    const bool outer = byte_at(pos_ + 2) == '/' && byte_at(pos_ + 3) != '/';
+    finish_comment(end, end, outer);
+  }
+
+  // `/* c /* nested */ */`, `/** outer doc */`, `/*! inner doc */`; `/**/`
+  // and `/*** c */` are no doc comments.
+  void lex_block_comment() {
+    const size_t end = block_comment_end(pos_);
+    if (end == std::string_view::npos) return fail(pos_, "unterminated block comment");
+    const char fourth = byte_at(pos_ + 3);
+    const bool outer = byte_at(pos_ + 2) == '*' && fourth != '*' && fourth != '/';
+    finish_comment(end, end - 2, outer);
+  }
+
+  // The comment's text runs from after its three-character opener to text_end.
+  void finish_comment(size_t end, size_t text_end, bool outer) {
     const size_t lo = pos_;
-    const char third = byte_at(lo + 2);
-    const char fourth = byte_at(lo + 3);
-    size_t end;
-    size_t text_end;
-    bool outer;
-    if (byte_at(lo + 1) == '/') {
-      end = text_end = std::min(src_.find('\n', lo), src_.size());
-      outer = third == '/' && fourth != '/';
-    } else {
-      end = block_comment_end(lo);
-      if (end == std::string_view::npos) return fail(lo, "unterminated block comment");
-      text_end = end - 2;
-      outer = third == '*' && fourth != '*' && fourth != '/';
-    }
     pos_ = end;
-    if (!outer && third != '!') {
+    if (!outer && byte_at(lo + 2) != '!') {
       spaced_ = true;
       return;
     }
