@@ -4,10 +4,10 @@
 //   core_bench [benchmark flags] FUNCTIONS_FILE
 //
 // FUNCTIONS_FILE holds records "NAME\nITEM" each ended by a line holding
-// only U+001E, as the bench driver writes them. Besides the timings it
-// reports, untimed, the allocations of one expansion: the peak bytes live
-// for the largest function (its output included) and the mean number of
-// allocations per expansion.
+// only U+001E, as the bench driver writes them. Besides the timings each
+// benchmark reports, measured once outside the timing, the allocations of
+// its expansions: the mean number per expansion and the peak bytes live
+// during one (its output included), the highest over the functions it runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,14 +31,17 @@ constexpr std::string_view kRecordEnd = "\x1e\n";
 struct Corpus {
   std::vector<LexedInput> inputs;
   std::vector<tovrel_input> views;  // point into `inputs`
-  uint64_t tokens = 0;
-  size_t largest = 0;  // index of the input with the most tokens
+  size_t largest = 0;               // index of the input with the most tokens
 };
 
-// One expansion's allocations, measured outside any timing.
-struct AllocStats {
-  size_t peak_bytes = 0;
-  size_t allocations = 0;
+// What a benchmark reports besides its time; the CSV form needs the same
+// set of counters in every benchmark.
+struct Figures {
+  double functions = 0;
+  double tokens = 0;
+  double allocs_per_expansion = 0;
+  double peak_bytes = 0;
+  double refused = 0;  // expansions that gave a compile error
 };
 
 bool read_file(const char* path, std::string* out) {
@@ -69,10 +72,10 @@ bool load(const std::string& text, Corpus* corpus) {
     at = end + kRecordEnd.size();
   }
   for (size_t i = 0; i < corpus->inputs.size(); ++i) {
-    const LexedInput& input = corpus->inputs[i];
-    corpus->views.push_back(input.view());
-    corpus->tokens += input.tokens.size();
-    if (input.tokens.size() > corpus->inputs[corpus->largest].tokens.size()) corpus->largest = i;
+    corpus->views.push_back(corpus->inputs[i].view());
+    if (corpus->inputs[i].tokens.size() > corpus->inputs[corpus->largest].tokens.size()) {
+      corpus->largest = i;
+    }
   }
   return !corpus->inputs.empty();
 }
@@ -90,48 +93,46 @@ bool refused(const tovrel_output& out) {
   return false;
 }
 
-AllocStats measure_allocations(const tovrel_input& view) {
-  const size_t live_before = tovrel::bench::alloc_counts().live_bytes;
-  tovrel::bench::reset_peak();
-  tovrel_output* out = tovrel_expand(&view);
-  tovrel_output_free(out);
-  const tovrel::bench::AllocCounts after = tovrel::bench::alloc_counts();
-  return {after.peak_bytes - live_before, after.allocations};
+// Expands each input once, untimed, counting its allocations.
+Figures measure(const tovrel_input* views, size_t count) {
+  Figures f;
+  f.functions = static_cast<double>(count);
+  for (size_t i = 0; i < count; ++i) {
+    f.tokens += views[i].token_count;
+    const size_t live_before = tovrel::bench::alloc_counts().live_bytes;
+    tovrel::bench::reset_peak();
+    tovrel_output* out = tovrel_expand(&views[i]);
+    const tovrel::bench::AllocCounts counts = tovrel::bench::alloc_counts();
+    f.refused += refused(*out) ? 1 : 0;
+    tovrel_output_free(out);
+    f.allocs_per_expansion += static_cast<double>(counts.allocations);
+    f.peak_bytes = std::max(f.peak_bytes, static_cast<double>(counts.peak_bytes - live_before));
+  }
+  f.allocs_per_expansion /= f.functions;
+  return f;
 }
 
-void expand_all(benchmark::State& state, const Corpus& corpus, double allocs_per_expansion,
-                size_t refusals) {
+void set_counters(benchmark::State& state, const Figures& f) {
+  using benchmark::Counter;
+  state.counters["expansions_per_s"] = Counter(f.functions, Counter::kIsIterationInvariantRate);
+  state.counters["tokens_per_s"] = Counter(f.tokens, Counter::kIsIterationInvariantRate);
+  state.counters["functions"] = f.functions;
+  state.counters["tokens"] = f.tokens;
+  state.counters["allocs_per_expansion"] = f.allocs_per_expansion;
+  state.counters["peak_bytes"] = f.peak_bytes;
+  state.counters["refused"] = f.refused;
+}
+
+void expand_each(benchmark::State& state, const tovrel_input* views, size_t count,
+                 const Figures& figures) {
   for (auto _ : state) {
-    for (const tovrel_input& view : corpus.views) {
-      tovrel_output* out = tovrel_expand(&view);
+    for (size_t i = 0; i < count; ++i) {
+      tovrel_output* out = tovrel_expand(&views[i]);
       benchmark::DoNotOptimize(out->op_count);
       tovrel_output_free(out);
     }
   }
-  const double n = static_cast<double>(corpus.views.size());
-  using benchmark::Counter;
-  state.counters["expansions_per_s"] = Counter(n, Counter::kIsIterationInvariantRate);
-  state.counters["tokens_per_s"] =
-      Counter(static_cast<double>(corpus.tokens), Counter::kIsIterationInvariantRate);
-  state.counters["functions"] = n;
-  state.counters["tokens"] = static_cast<double>(corpus.tokens);
-  state.counters["allocs_per_expansion"] = allocs_per_expansion;
-  state.counters["refused"] = static_cast<double>(refusals);
-}
-
-void expand_largest(benchmark::State& state, const Corpus& corpus, AllocStats stats) {
-  const tovrel_input& view = corpus.views[corpus.largest];
-  for (auto _ : state) {
-    tovrel_output* out = tovrel_expand(&view);
-    benchmark::DoNotOptimize(out->op_count);
-    tovrel_output_free(out);
-  }
-  using benchmark::Counter;
-  state.counters["tokens_per_s"] =
-      Counter(static_cast<double>(view.token_count), Counter::kIsIterationInvariantRate);
-  state.counters["tokens"] = view.token_count;
-  state.counters["peak_bytes"] = static_cast<double>(stats.peak_bytes);
-  state.counters["allocations"] = static_cast<double>(stats.allocations);
+  set_counters(state, figures);
 }
 
 }  // namespace
@@ -152,24 +153,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s holds no usable functions\n", argv[1]);
     return 1;
   }
-
-  size_t allocations = 0;
-  size_t refusals = 0;
-  for (const tovrel_input& view : corpus.views) {
-    allocations += measure_allocations(view).allocations;
-    tovrel_output* out = tovrel_expand(&view);
-    refusals += refused(*out) ? 1 : 0;
-    tovrel_output_free(out);
-  }
-  const double allocs_per_expansion =
-      static_cast<double>(allocations) / static_cast<double>(corpus.views.size());
-  const AllocStats largest = measure_allocations(corpus.views[corpus.largest]);
+  const tovrel_input* all = corpus.views.data();
+  const tovrel_input* largest = &corpus.views[corpus.largest];
+  const Figures all_figures = measure(all, corpus.views.size());
+  const Figures largest_figures = measure(largest, 1);
 
   benchmark::RegisterBenchmark("expand_all", [&](benchmark::State& state) {
-    expand_all(state, corpus, allocs_per_expansion, refusals);
+    expand_each(state, all, corpus.views.size(), all_figures);
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("expand_largest", [&](benchmark::State& state) {
-    expand_largest(state, corpus, largest);
+    expand_each(state, largest, 1, largest_figures);
   })->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,12 +1,13 @@
 // A token table as raw bytes, the form in which the table fuzzer receives
 // it and the seed writer produces it:
 //
-//   u32 arg_count | u32 span_count | u32 text_len | text | tovrel_token...
+//   u32 arg_count | u32 span_count | u32 text_len | text | token...
 //
-// Integers are little-endian. text_len is cut to the bytes that follow it,
-// and the tokens are as many whole tovrel_token structs as remain (a partial
-// one at the end is ignored), copied field for field: kinds, lengths, spans
-// and text offsets are whatever the bytes say.
+// Integers are little-endian. text_len is cut to the bytes that follow it.
+// Each token is 32 bytes: kind, delimiter, spacing, raw (one byte each), then
+// ch, span, span_open, span_close, len, text_off, text_len (u32 each); the
+// table holds as many whole tokens as remain (a partial one at the end is
+// ignored). Kinds, lengths, spans and offsets are whatever the bytes say.
 #ifndef TOVREL_FUZZ_TABLE_BYTES_H
 #define TOVREL_FUZZ_TABLE_BYTES_H
 

@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, PathStopTest,
                                                   ":"},                    // a use tree's group
                                          StopCase{mod_path, "a::*", ":"},  // a use tree's glob
                                          StopCase{mod_path, "a<T>", "<"},  // no arguments
-                                         StopCase{type_path, "Vec<u8>= v", "="},      // `>=` split
+                                         StopCase{type_path, "u32 <= x", "<"},    // `x as u32 <= y`
+                                         StopCase{type_path, "Vec<u8>= v", "="},  // `>=` split
                                          StopCase{type_path, "Vec<Vec<u8>>= v", "="}  // `>>=` split
                                          ));
 

@@ -118,6 +118,7 @@ TEST(RenderTest, ShowsTheFaultsOfAnOpList) {
       {std::move(OpList().close()), "op 0: CLOSE without an open group"},
       {std::move(OpList().open(TOVREL_PARENTHESIS)), "a group opened by op 0 is never closed"},
       {std::move(OpList().copy(99)), "op 0: COPY of a missing token"},
+      {std::move(OpList().open(7).close()), "op 0: unknown delimiter"},
       {std::move(OpList().ident("fn f")), "op 0: `fn f` is not a valid identifier"},
       {std::move(OpList().ident("self", 0, 1)), "op 0: `self` is not a valid identifier"},
       {std::move(OpList().punct('a', TOVREL_ALONE)), "op 0: not a punctuation character"},

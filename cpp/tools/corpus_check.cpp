@@ -5,7 +5,8 @@
 //
 // Each file is lexed as the compiler would hand it to a macro and parsed as
 // inner attributes and items. Every function with a body found in it (free
-// functions, methods, functions nested in bodies) is cut out by its source
+// functions, methods, functions nested in bodies, functions inside item
+// macros whose bodies are items themselves) is cut out by its source
 // range, lexed again as an item with the argument `NAME`, and expanded. A
 // function fails when the expansion is a compile error (a refusal, reported
 // at its file and line), or when the re-emitted tokens, parsed again, do not
@@ -63,6 +64,8 @@ std::optional<std::string_view> skip_reason(const std::string& path) {
 struct FileReport {
   std::string path;
   size_t functions = 0;
+  size_t macro_bodies_read = 0;          // item macros whose bodies parsed as items
+  size_t macro_bodies_passed = 0;        // and those whose bodies did not
   std::vector<std::string> refusals;     // "path:line: message"
   std::vector<std::string> differences;  // "path:line: what differs"
   std::optional<std::string> failure;    // the file itself did not lex or parse
@@ -95,6 +98,13 @@ TokenTable table_of(const std::vector<tovrel_token>& tokens, const std::string& 
 
 // --- finding the functions ---
 
+// Inner attributes and items, every token used.
+bool parse_file(Parser& p, Cursor& c) {
+  if (!parse_inner_attributes(p, c, nullptr) || !parse_items(p, c)) return false;
+  if (std::optional<ParseError> leftover = p.leftover_error()) return p.fail(std::move(*leftover));
+  return true;
+}
+
 // A function with a body: the byte range of its source, attributes included.
 struct FunctionSource {
   uint32_t lo;
@@ -108,18 +118,57 @@ TokenIndex last_top_token(const TokenTable& t, TokenIndex begin, TokenIndex end)
   return last;
 }
 
-std::vector<FunctionSource> functions_with_bodies(const test::LexedInput& in, const TokenTable& t,
-                                                  const std::vector<Node>& nodes) {
-  std::vector<FunctionSource> out;
+// Item macros often hold items (`cfg_feature! { pub fn f() {} }`): a macro
+// body that parses as a file would (inner attributes, items) has its functions
+// checked too; one that does not (its own syntax, `$x`) is passed over and
+// counted.
+struct Found {
+  std::vector<FunctionSource> functions;
+  size_t macro_bodies_read = 0;
+  size_t macro_bodies_passed = 0;
+};
+
+constexpr unsigned kMaxMacroDepth = 32;
+
+void collect_functions(const test::LexedInput& in, const TokenTable& t,
+                       const std::vector<Node>& nodes, unsigned depth, Found& out);
+
+void collect_from_macro(const test::LexedInput& in, const TokenTable& t, const Node& n,
+                        unsigned depth, Found& out) {
+  TokenIndex group = kNoToken;
+  for (TokenIndex j = n.begin; j < n.end; j = t.subtree_end(j)) {
+    if (t.is_group(j)) group = j;
+  }
+  if (group == kNoToken || depth >= kMaxMacroDepth) return;
+  Parser p(t);
+  Cursor c = Cursor(t, 0, t.size(), kNoToken).contents(group);
+  if (!parse_file(p, c)) {
+    ++out.macro_bodies_passed;
+    return;
+  }
+  ++out.macro_bodies_read;
+  collect_functions(in, t, p.nodes(), depth + 1, out);
+}
+
+void collect_functions(const test::LexedInput& in, const TokenTable& t,
+                       const std::vector<Node>& nodes, unsigned depth, Found& out) {
   for (const Node& n : nodes) {
-    if (n.kind != NodeKind::ItemFn || n.begin >= n.end) continue;
+    if (n.begin >= n.end) continue;
+    if (n.kind == NodeKind::ItemMacro) collect_from_macro(in, t, n, depth, out);
+    if (n.kind != NodeKind::ItemFn) continue;
     TokenIndex last = last_top_token(t, n.begin, n.end);
     if (!t.is_group_of(last, Delimiter::Brace)) continue;  // `fn f();`
-    out.push_back({in.range(t.span(n.begin)).lo, in.range(t.span(last)).hi});
+    out.functions.push_back({in.range(t.span(n.begin)).lo, in.range(t.span(last)).hi});
   }
-  std::sort(out.begin(), out.end(),
+}
+
+Found functions_with_bodies(const test::LexedInput& in, const TokenTable& t,
+                            const std::vector<Node>& nodes) {
+  Found found;
+  collect_functions(in, t, nodes, 0, found);
+  std::sort(found.functions.begin(), found.functions.end(),
             [](const FunctionSource& a, const FunctionSource& b) { return a.lo < b.lo; });
-  return out;
+  return found;
 }
 
 // --- one function ---
@@ -189,7 +238,7 @@ std::vector<tovrel_token> without_added_attributes(const test::LexedInput& back,
   return out;
 }
 
-// "... tree of the function ... | ... tree after the round trip ..."
+// Where two trees part: a stretch of each around the first character that differs.
 std::string first_difference(const std::string& a, const std::string& b) {
   size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
@@ -247,13 +296,6 @@ void check_function(const std::string& text, FunctionSource fn, FileReport& r) {
 
 // --- one file ---
 
-// Inner attributes and items, every token used.
-bool parse_file(Parser& p, Cursor& c) {
-  if (!parse_inner_attributes(p, c, nullptr) || !parse_items(p, c)) return false;
-  if (std::optional<ParseError> leftover = p.leftover_error()) return p.fail(std::move(*leftover));
-  return true;
-}
-
 FileReport check_file(const std::string& path) {
   FileReport r;
   r.path = path;
@@ -276,7 +318,10 @@ FileReport check_file(const std::string& path) {
     r.failure = at_line(r, *text, at.lo, "file does not parse: " + p.error().message);
     return r;
   }
-  for (FunctionSource fn : functions_with_bodies(in, t, p.nodes())) check_function(*text, fn, r);
+  Found found = functions_with_bodies(in, t, p.nodes());
+  r.macro_bodies_read = found.macro_bodies_read;
+  r.macro_bodies_passed = found.macro_bodies_passed;
+  for (FunctionSource fn : found.functions) check_function(*text, fn, r);
   return r;
 }
 
@@ -300,6 +345,7 @@ void add_paths(const std::string& arg, std::vector<std::string>& out) {
 
 struct Totals {
   size_t files = 0, skipped = 0, failed_files = 0, functions = 0, refusals = 0, differences = 0;
+  size_t macro_bodies_read = 0, macro_bodies_passed = 0;
 };
 
 void print_report(const FileReport& r, bool quiet, Totals& sum) {
@@ -316,6 +362,8 @@ void print_report(const FileReport& r, bool quiet, Totals& sum) {
     return;
   }
   sum.functions += r.functions;
+  sum.macro_bodies_read += r.macro_bodies_read;
+  sum.macro_bodies_passed += r.macro_bodies_passed;
   sum.refusals += r.refusals.size();
   sum.differences += r.differences.size();
   bool clean = r.refusals.empty() && r.differences.empty();
@@ -347,6 +395,8 @@ int run(int argc, char** argv) {
   for (const std::string& path : paths) print_report(check_file(path), quiet, sum);
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("item macros: %zu bodies read as items, %zu of their own syntax passed over\n",
+              sum.macro_bodies_read, sum.macro_bodies_passed);
   std::printf(
       "total: %zu files (%zu skipped, %zu not parsed), %zu functions, %zu refused, "
       "%zu round-trip differences, %.2f s\n",

@@ -173,7 +173,8 @@ where
             "/// Writes a run of values.
 ",
         ],
-        text: "pub fn set_range_@I(widget: &mut Widget, start: usize, count: usize) -> Result<usize> {
+        text:
+            "pub fn set_range_@I(widget: &mut Widget, start: usize, count: usize) -> Result<usize> {
 @EXTRA    assert!(count <= @K, \"at most @K values at once, not {}\", count);
     let mut written = 0;
     for index in start..start + count {
@@ -214,8 +215,10 @@ where
     Shape {
         method: false,
         foreign: "TV_buffer_find",
-        docs: &["/// Finds the first run of `needle` in `data`: its start and length.
-"],
+        docs: &[
+            "/// Finds the first run of `needle` in `data`: its start and length.
+",
+        ],
         text: "pub fn find_run_@I(data: &[u8], needle: u8) -> Option<(usize, usize)> {
 @EXTRA    let Some(first) = data.iter().position(|&b| b == needle) else {
         return None;
@@ -262,12 +265,14 @@ where
     Shape {
         method: false,
         foreign: "TV_widget_copy",
-        docs: &["/// Copies the widget's bytes into `out`; returns how many were copied.
+        docs: &[
+            "/// Copies the widget's bytes into `out`; returns how many were copied.
 ///
 /// # Safety
 ///
 /// `raw` must be valid for reads of its whole buffer.
-"],
+",
+        ],
         text: "pub unsafe fn copy_out_@I(raw: *mut RawWidget, out: &mut [u8]) -> usize {
 @EXTRA    let w = raw.as_ref().expect(\"a live widget\");
     let n = w.len.min(out.len());
@@ -281,8 +286,10 @@ where
     Shape {
         method: false,
         foreign: "TV_flags_each",
-        docs: &["/// Calls `visit` on each set bit of `flags` until it returns false.
-"],
+        docs: &[
+            "/// Calls `visit` on each set bit of `flags` until it returns false.
+",
+        ],
         text: "pub fn for_each_flag_@I(
     flags: u32,
     mut visit: impl FnMut(u32) -> bool,
@@ -335,8 +342,10 @@ where
     Shape {
         method: true,
         foreign: "TV_widget_sum",
-        docs: &["/// Sums values `0..count`, skipping those the library refuses to read.
-"],
+        docs: &[
+            "/// Sums values `0..count`, skipping those the library refuses to read.
+",
+        ],
         text: "pub fn sum_@I(&self, count: usize) -> i64 {
 @EXTRA    let read = |index: usize| -> Option<c_int> {
         let v = unsafe { TV_widget_get(self.raw as *const RawWidget, index) };

@@ -134,6 +134,38 @@ bool holds_several_trees(const TokenTable& t, TokenIndex g) {
   return first < end && t.subtree_end(first) < end;
 }
 
+// The expression just parsed from the fragment `g` would end a statement
+// there if written back bare: `{ 1 }`, `if a {}`, `m! {}`.
+bool is_block_like_fragment(const Parser& p, TokenIndex g) {
+  const TokenTable& t = p.tokens();
+  switch (p.nodes().back().kind) {
+    case NodeKind::ExprBlock:
+    case NodeKind::ExprUnsafe:
+    case NodeKind::ExprConst:
+    case NodeKind::ExprIf:
+    case NodeKind::ExprMatch:
+    case NodeKind::ExprWhile:
+    case NodeKind::ExprLoop:
+    case NodeKind::ExprFor:
+      return true;
+    case NodeKind::ExprMacro: {
+      TokenIndex last = g + 1;
+      for (TokenIndex i = last; i < t.subtree_end(g); i = t.subtree_end(i)) last = i;
+      return t.is_group_of(last, Delimiter::Brace);
+    }
+    default:
+      return false;
+  }
+}
+
+// At the start of a statement or arm, a block-like fragment that an operator,
+// a call or an index continues (`$e - 1` with `$e` = `{ 1 }`).
+bool needs_statement_parens(const Parser& p, const Cursor& c, ExprContext ctx, TokenIndex g) {
+  if (ctx.start == ExprStart::Inner || c.at_end() || !is_block_like_fragment(p, g)) return false;
+  return !p.peek_punct(c, ";") && !p.peek_punct(c, ",") && !p.peek_punct(c, ".") &&
+         !p.peek_punct(c, "?");
+}
+
 // An expression fragment: the contents of the invisible group at the raw
 // position of `c`, parsed as one expression. A path in it may still take a
 // struct literal's fields: `$p { a: 1 }`.
@@ -145,7 +177,9 @@ bool parse_invisible_operand(Parser& p, Cursor& c, ExprContext ctx, NodeStart s)
   p.finish_group(inner);
   c = Cursor(t, t.subtree_end(g), c.end(), c.group());
   bool path = p.nodes().back().kind == NodeKind::ExprPath;
-  if (!path && holds_several_trees(t, g)) p.mark(g, Mark::Parenthesize);
+  if ((!path && holds_several_trees(t, g)) || needs_statement_parens(p, c, ctx, g)) {
+    p.mark(g, Mark::Parenthesize);
+  }
   if (path && !ctx.no_struct && p.peek_group(c, Delimiter::Brace)) {
     if (!parse_struct_fields(p, c)) return false;
     p.close_node(NodeKind::ExprStruct, s.open, s.begin, c.pos());

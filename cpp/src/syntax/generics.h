@@ -31,12 +31,14 @@ struct WhereClause {
 };
 
 // `<...>` when the next token is `<`; nothing otherwise. A `:` with no bound
-// after it is marked Dropped.
+// after it is marked Dropped. Parameters of any kind are taken in any order.
+// `out` may be null.
 bool parse_generic_params(Parser& p, Cursor& c, GenericParamList* out);
 // `for<'a, 'b>` when the next token is `for` followed by `<`.
 bool parse_for_binder(Parser& p, Cursor& c);
 // `where ...` when the next token is `where`; stops before a `{`, `;` or `=`
 // that ends the predicates. A `where` with no predicate is marked Dropped.
+// `out` may be null.
 bool parse_where_clause(Parser& p, Cursor& c, WhereClause* out);
 
 }  // namespace tovrel

@@ -30,9 +30,12 @@ enum class PathStyle : uint8_t {
 // `super`, `Self`).
 bool peek_path(const Parser& p, const Cursor& c, PathStyle style);
 // A path, with a leading `<T as Tr>::` qualified form in Expr and Type style.
+// In Mod style it stops before a `::` that no segment follows (`a::{b}`,
+// `a::*` in `use`); elsewhere such a `::` is refused.
 bool parse_path(Parser& p, Cursor& c, PathStyle style);
-// `<` generic arguments `>`: types, lifetimes, constants (literals, blocks,
-// `-lit`), bindings `X = T`, constraints `X: Bound`.
+// `<` generic arguments `>`, the next token being `<`: types, lifetimes,
+// constants (literals, blocks, `-lit`), bindings `X = T`, constraints
+// `X: Bound`.
 bool parse_generic_args(Parser& p, Cursor& c);
 // A constant where a generic argument stands: a literal, `-` and a literal,
 // `true`/`false`, or a block `{ N + 1 }`, as a ConstArg node.

@@ -1,5 +1,6 @@
 #include "support/flatten.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "support/char_class.h"
@@ -19,19 +20,22 @@ std::string punct_text(char32_t ch) {
   return text;
 }
 
+// Values outside an enum (only a faulty op list makes them, and relex_output
+// reports it) are shown as the last enumerator, so that no invalid enum value
+// is ever formed.
 FlatToken flat_token(const LexedInput& input, const tovrel_token& token, uint32_t depth) {
   FlatToken flat;
-  flat.kind = static_cast<tovrel_token_kind>(token.kind);
+  flat.kind = static_cast<tovrel_token_kind>(std::min<uint8_t>(token.kind, TOVREL_LITERAL));
   flat.depth = depth;
   flat.span = input.range(token.span);
   if (token.kind == TOVREL_GROUP) {
-    flat.delimiter = static_cast<tovrel_delimiter>(token.delimiter);
+    flat.delimiter = static_cast<tovrel_delimiter>(std::min<uint8_t>(token.delimiter, TOVREL_NONE));
     flat.len = token.len;
     flat.open = input.range(token.span_open);
     flat.close = input.range(token.span_close);
   } else if (token.kind == TOVREL_PUNCT) {
     flat.text = punct_text(token.ch);
-    flat.spacing = static_cast<tovrel_spacing>(token.spacing);
+    flat.spacing = static_cast<tovrel_spacing>(std::min<uint8_t>(token.spacing, TOVREL_JOINT));
   } else {
     if (token.text_off <= input.text.size()) {
       flat.text = input.text.substr(token.text_off, token.text_len);
@@ -74,11 +78,10 @@ std::vector<FlatToken> flatten(const tovrel_output& output, const LexedInput& in
 }
 
 std::string describe(const FlatToken& token) {
-  std::string out = token.kind <= TOVREL_LITERAL ? kKindNames[token.kind] : "?";
+  std::string out = kKindNames[token.kind];
   if (token.kind == TOVREL_GROUP) {
-    out += ' ';
-    out += token.delimiter <= TOVREL_NONE ? kDelimiterNames[token.delimiter] : "?";
-    out += " len " + std::to_string(token.len);
+    out +=
+        std::string(" ") + kDelimiterNames[token.delimiter] + " len " + std::to_string(token.len);
   } else {
     out += " '" + std::string(token.raw ? "r#" : "") + token.text + "'";
   }

@@ -28,9 +28,11 @@
 //
 // Errors (invalid UTF-8, an unknown character, an unterminated literal or
 // block comment, unbalanced delimiters, a malformed number, an unknown
-// literal prefix) come back in `error` as "<arg|item> byte N: what", with no
-// tokens. The lexer is total and iterative: any bytes, any nesting depth.
-// It does not check escapes inside literals, and does not fold CRLF.
+// literal prefix or a `_` suffix, `'ab'`, `'0`, `r#self`) come back in `error`
+// as "<arg|item> byte N: what", with no tokens. Like the compiler, it lexes
+// as the 2021 edition does: `foo"x"`, `foo#` and `foo'` are unknown prefixes.
+// The lexer is total and iterative: any bytes, any nesting depth. It does not
+// check escapes inside literals, and does not fold CRLF.
 #ifndef TOVREL_TEST_SUPPORT_LEXER_H
 #define TOVREL_TEST_SUPPORT_LEXER_H
 

@@ -26,7 +26,7 @@ class Printer {
   }
 
   void close(const FlatToken& group) {
-    std::string text = closer(group);
+    std::string text = kClosers[group.delimiter];
     if (with_spans_ && has_own_delimiter_spans(group)) text += "@" + span_text(group.close);
     item(text, false);
   }
@@ -34,15 +34,8 @@ class Printer {
   std::string take() { return std::move(out_); }
 
  private:
-  static const char* opener(const FlatToken& group) {
-    return group.delimiter <= TOVREL_NONE ? kOpeners[group.delimiter] : "<?";
-  }
-  static const char* closer(const FlatToken& group) {
-    return group.delimiter <= TOVREL_NONE ? kClosers[group.delimiter] : "?>";
-  }
-
   void open(const FlatToken& group) {
-    std::string text = opener(group);
+    std::string text = kOpeners[group.delimiter];
     if (with_spans_) {
       text += "@" + span_text(group.span);
       if (has_own_delimiter_spans(group)) text += "/" + span_text(group.open);

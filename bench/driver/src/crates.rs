@@ -1,0 +1,195 @@
+// The crates the benchmarks build, laid out in the work directory: a
+// snapshot of tovrel_macros (so that edits made to the tree during a run do
+// not reach half of it), the reference macros, and an empty proc-macro crate.
+
+use std::path::{Path, PathBuf};
+use std::process::Command;
+
+use crate::process::{create_dir, fail, time_ok, write};
+
+pub struct MacroCrate {
+    pub name: &'static str,
+    pub dir: PathBuf,
+}
+
+impl MacroCrate {
+    pub fn manifest(&self) -> PathBuf {
+        self.dir.join("Cargo.toml")
+    }
+}
+
+#[derive(Clone, Copy, PartialEq)]
+pub enum Profile {
+    Dev,
+    Release,
+}
+
+impl Profile {
+    pub fn name(self) -> &'static str {
+        match self {
+            Profile::Dev => "dev",
+            Profile::Release => "release",
+        }
+    }
+    fn output_dir(self) -> &'static str {
+        match self {
+            Profile::Dev => "debug",
+            Profile::Release => "release",
+        }
+    }
+}
+
+// What the package of tovrel_macros ships, as its manifest's `include` says.
+const CRATE_PARTS: &[&str] = &["build.rs", "src", "cpp/include", "cpp/src", "README.md"];
+
+pub fn snapshot_tovrel(repo: &Path, work: &Path) -> MacroCrate {
+    let dir = work.join("crates/tovrel_macros");
+    for part in CRATE_PARTS {
+        let from = repo.join(part);
+        if from.exists() {
+            copy_tree(&from, &dir.join(part));
+        }
+    }
+    let manifest = std::fs::read_to_string(repo.join("Cargo.toml"))
+        .unwrap_or_else(|e| fail(&format!("cannot read the crate's Cargo.toml: {e}")));
+    write(&dir.join("Cargo.toml"), &standalone_manifest(&manifest));
+    MacroCrate {
+        name: "tovrel_macros",
+        dir,
+    }
+}
+
+// The manifest without the workspace and the dev-dependencies, which name
+// crates of the repository that the snapshot does not hold.
+fn standalone_manifest(manifest: &str) -> String {
+    let mut out = String::new();
+    let mut skipping = false;
+    for line in manifest.lines() {
+        let header = line.trim();
+        if header.starts_with('[') {
+            skipping = header == "[workspace]" || header == "[dev-dependencies]";
+        }
+        if !skipping {
+            out.push_str(line);
+            out.push('\n');
+        }
+    }
+    out.push_str("\n[workspace]\n");
+    out
+}
+
+pub fn copy_floor(bench: &Path, work: &Path) -> MacroCrate {
+    let dir = work.join("crates/floor_macros");
+    copy_tree(&bench.join("floor_macros/src"), &dir.join("src"));
+    copy_tree(
+        &bench.join("floor_macros/Cargo.toml"),
+        &dir.join("Cargo.toml"),
+    );
+    MacroCrate {
+        name: "floor_macros",
+        dir,
+    }
+}
+
+const EMPTY_MANIFEST: &str = r#"[package]
+name = "empty_macro"
+version = "0.1.0"
+edition = "2021"
+publish = false
+
+[lib]
+proc-macro = true
+
+[workspace]
+"#;
+
+const EMPTY_LIB: &str = r#"use proc_macro::TokenStream;
+
+#[proc_macro_attribute]
+pub fn corresponds(_attr: TokenStream, item: TokenStream) -> TokenStream {
+    item
+}
+"#;
+
+pub fn write_empty(work: &Path) -> MacroCrate {
+    let dir = work.join("crates/empty_macro");
+    write(&dir.join("Cargo.toml"), EMPTY_MANIFEST);
+    write(&dir.join("src/lib.rs"), EMPTY_LIB);
+    MacroCrate {
+        name: "empty_macro",
+        dir,
+    }
+}
+
+// build.rs passes its own -O2 after the words of $CXX, so the last -O
+// cannot be chosen through the environment; this wrapper swaps it.
+pub fn write_cxx_with_opt(work: &Path, opt: &str) -> PathBuf {
+    let path = work.join(format!("cxx{opt}"));
+    let script = format!(
+        "#!/bin/sh\n\
+         # c++ with -O2 replaced by {opt}\n\
+         for arg do\n  shift\n  if [ \"$arg\" = -O2 ]; then set -- \"$@\" {opt}; else set -- \"$@\" \"$arg\"; fi\ndone\n\
+         exec \"${{TOVREL_BENCH_CXX:-c++}}\" \"$@\"\n"
+    );
+    write(&path, &script);
+    make_executable(&path);
+    path
+}
+
+fn make_executable(path: &Path) {
+    use std::os::unix::fs::PermissionsExt;
+    let result = std::fs::set_permissions(path, std::fs::Permissions::from_mode(0o755));
+    result.unwrap_or_else(|e| fail(&format!("cannot chmod {}: {e}", path.display())));
+}
+
+// `cargo build` of the crate into `target`, timed; the proc-macro library
+// it leaves is at `artifact(...)`.
+pub fn cargo_build(
+    krate: &MacroCrate,
+    target: &Path,
+    profile: Profile,
+    env: &[(&str, &Path)],
+) -> f64 {
+    let mut command = Command::new("cargo");
+    command
+        .arg("build")
+        .arg("--quiet")
+        .arg("--manifest-path")
+        .arg(krate.manifest())
+        .env("CARGO_TARGET_DIR", target);
+    if profile == Profile::Release {
+        command.arg("--release");
+    }
+    for (key, value) in env {
+        command.env(key, value);
+    }
+    time_ok(&mut command, &format!("building {}", krate.name))
+}
+
+pub fn artifact(krate: &MacroCrate, target: &Path, profile: Profile) -> PathBuf {
+    target
+        .join(profile.output_dir())
+        .join(format!("lib{}.so", krate.name))
+}
+
+fn copy_tree(from: &Path, to: &Path) {
+    if from.is_file() {
+        if let Some(parent) = to.parent() {
+            create_dir(parent);
+        }
+        std::fs::copy(from, to).unwrap_or_else(|e| {
+            fail(&format!(
+                "cannot copy {} to {}: {e}",
+                from.display(),
+                to.display()
+            ))
+        });
+        return;
+    }
+    create_dir(to);
+    let entries = std::fs::read_dir(from)
+        .unwrap_or_else(|e| fail(&format!("cannot read {}: {e}", from.display())));
+    for entry in entries.flatten() {
+        copy_tree(&entry.path(), &to.join(entry.file_name()));
+    }
+}

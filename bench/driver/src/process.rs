@@ -1,0 +1,95 @@
+// Running the tools the benchmarks drive, and timing them.
+
+use std::path::Path;
+use std::process::{self, Command, Output};
+use std::time::Instant;
+
+pub fn fail(message: &str) -> ! {
+    eprintln!("bench: {message}");
+    process::exit(1);
+}
+
+// Runs `command`, capturing its output; stops the benchmark if it cannot be
+// started.
+pub fn run(command: &mut Command) -> Output {
+    command
+        .output()
+        .unwrap_or_else(|e| fail(&format!("cannot run {}: {e}", show(command))))
+}
+
+// Runs `command` and stops with its output shown unless it succeeds.
+pub fn run_ok(command: &mut Command, what: &str) -> Output {
+    let output = run(command);
+    if !output.status.success() {
+        fail(&format!(
+            "{what} failed\n  command: {}\n{}",
+            show(command),
+            tail(&output, 40)
+        ));
+    }
+    output
+}
+
+// Wall-clock seconds of one successful run.
+pub fn time_ok(command: &mut Command, what: &str) -> f64 {
+    let start = Instant::now();
+    run_ok(command, what);
+    start.elapsed().as_secs_f64()
+}
+
+pub fn show(command: &Command) -> String {
+    let mut text = String::new();
+    for (key, value) in command.get_envs() {
+        if let Some(value) = value {
+            text.push_str(&format!(
+                "{}={} ",
+                key.to_string_lossy(),
+                value.to_string_lossy()
+            ));
+        }
+    }
+    text.push_str(&command.get_program().to_string_lossy());
+    for arg in command.get_args() {
+        text.push(' ');
+        text.push_str(&arg.to_string_lossy());
+    }
+    text
+}
+
+// The last `lines` lines of a command's output, stderr after stdout.
+pub fn tail(output: &Output, lines: usize) -> String {
+    let mut text = String::from_utf8_lossy(&output.stdout).into_owned();
+    text.push_str(&String::from_utf8_lossy(&output.stderr));
+    let all: Vec<&str> = text.lines().collect();
+    all[all.len().saturating_sub(lines)..].join("\n")
+}
+
+pub fn write(path: &Path, contents: &str) {
+    if let Some(parent) = path.parent() {
+        create_dir(parent);
+    }
+    std::fs::write(path, contents)
+        .unwrap_or_else(|e| fail(&format!("cannot write {}: {e}", path.display())));
+}
+
+pub fn create_dir(path: &Path) {
+    std::fs::create_dir_all(path)
+        .unwrap_or_else(|e| fail(&format!("cannot create {}: {e}", path.display())));
+}
+
+pub fn remove_dir(path: &Path) {
+    if path.exists() {
+        std::fs::remove_dir_all(path)
+            .unwrap_or_else(|e| fail(&format!("cannot remove {}: {e}", path.display())));
+    }
+}
+
+pub fn median(values: &[f64]) -> f64 {
+    let mut sorted = values.to_vec();
+    sorted.sort_by(f64::total_cmp);
+    match sorted.len() {
+        0 => f64::NAN,
+        n if n % 2 == 1 => sorted[n / 2],
+        n => (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0,
+    }
+}

@@ -1,0 +1,274 @@
+// The table bench/run prints.
+
+use std::process::Command;
+
+use crate::clean_build;
+use crate::core::CoreFigures;
+use crate::crates::Profile;
+use crate::expansion::{self, Variant};
+use crate::process::{median, run};
+
+pub struct Header {
+    functions: usize,
+    cores: usize,
+    load: String,
+    rustc: String,
+    cxx: String,
+}
+
+impl Header {
+    // Taken at the start, before the benchmarks load the machine.
+    pub fn now(functions: usize) -> Header {
+        let first_line = |program: &str, arg: &str| {
+            let output = run(Command::new(program).arg(arg));
+            String::from_utf8_lossy(&output.stdout)
+                .lines()
+                .next()
+                .unwrap_or("?")
+                .to_string()
+        };
+        let load = std::fs::read_to_string("/proc/loadavg")
+            .ok()
+            .and_then(|text| text.split_whitespace().next().map(str::to_string))
+            .unwrap_or_else(|| "?".to_string());
+        Header {
+            functions,
+            cores: std::thread::available_parallelism().map_or(1, |n| n.get()),
+            load,
+            rustc: first_line("rustc", "-V"),
+            cxx: first_line(
+                &std::env::var("CXX").unwrap_or_else(|_| "c++".to_string()),
+                "--version",
+            ),
+        }
+    }
+}
+
+pub struct Results<'a> {
+    pub header: Header,
+    pub variants: &'a [Variant],
+    pub expansion: &'a [expansion::Timings],
+    pub core_o2: &'a CoreFigures,
+    pub core_o1: Option<&'a CoreFigures>,
+    pub builds: &'a [clean_build::Timings],
+}
+
+pub fn print(r: &Results) {
+    let h = &r.header;
+    println!();
+    println!(
+        "tovrel_macros benchmarks: {} cores, load average {} at the start",
+        h.cores, h.load
+    );
+    println!("{}; {}", h.rustc, h.cxx);
+    print_expansion(r);
+    print_core(r);
+    print_clean_build(r);
+    print_opt_levels(r);
+}
+
+fn medians<'a>(r: &Results<'a>, key: &str) -> Option<(f64, &'a expansion::Timings)> {
+    let i = r.variants.iter().position(|v| v.key == key)?;
+    let t = &r.expansion[i];
+    Some((median(&t.seconds), t))
+}
+
+fn range(seconds: &[f64]) -> String {
+    let lo = seconds.iter().copied().fold(f64::INFINITY, f64::min);
+    let hi = seconds.iter().copied().fold(f64::NEG_INFINITY, f64::max);
+    format!("{lo:.3}..{hi:.3}")
+}
+
+fn print_expansion(r: &Results) {
+    let runs = r.expansion.first().map_or(0, |t| t.seconds.len());
+    println!();
+    println!(
+        "1. Expansion cost: rustc --emit=metadata of a crate of {} annotated functions,",
+        r.header.functions
+    );
+    println!("   median of {runs} alternating runs");
+    println!(
+        "   {:<16} {:>9} {:>15} {:>16}",
+        "variant", "median s", "range s", "macro_expand s"
+    );
+    for (v, t) in r.variants.iter().zip(r.expansion) {
+        let pass = t
+            .expand_pass
+            .map_or_else(|| "n/a".to_string(), |s| format!("{s:.3}"));
+        println!(
+            "   {:<16} {:>9.3} {:>15} {:>16}",
+            v.label,
+            median(&t.seconds),
+            range(&t.seconds),
+            pass
+        );
+    }
+    println!("   A none, B identity, R rebuild every token (proc_macro alone), C corresponds.");
+    println!("   Macros as a user's build compiles them (opt-level 0 in dev and, by cargo's");
+    println!("   build-override default, in release; the C++ core at -O2 either way):");
+    print_differences(r, "B", "R", "C");
+    println!("   The macros' Rust optimised (opt-level 3):");
+    print_differences(r, "Bopt", "Ropt", "Copt");
+    let (Some((a, _)), Some((c, _))) = (medians(r, "A"), medians(r, "C")) else {
+        return;
+    };
+    let per_call = (c - a) / r.header.functions as f64 * 1e6;
+    let core_us = 1e6 / r.core_o2.all.get("expansions_per_s");
+    println!(
+        "   per expansion: (C-A)/{} = {per_call:.1} us, of which the core alone {core_us:.1} us ({:.0}%)",
+        r.header.functions,
+        100.0 * core_us / per_call
+    );
+}
+
+fn print_differences(r: &Results, b: &str, rb: &str, c: &str) {
+    let (Some((a, ta)), Some((b, tb)), Some((rb, tr)), Some((c, tc))) = (
+        medians(r, "A"),
+        medians(r, b),
+        medians(r, rb),
+        medians(r, c),
+    ) else {
+        return;
+    };
+    println!(
+        "     C-A {:.3} s   R-A {:.3} s   B-A {:.3} s   (C-A)/(R-A) {:.2}  (target <= 1.3)",
+        c - a,
+        rb - a,
+        b - a,
+        (c - a) / (rb - a)
+    );
+    if let (Some(pa), Some(pb), Some(pr), Some(pc)) = (
+        ta.expand_pass,
+        tb.expand_pass,
+        tr.expand_pass,
+        tc.expand_pass,
+    ) {
+        println!(
+            "     macro_expand_crate pass: C-A {:.3} s   R-A {:.3} s   B-A {:.3} s   ratio {:.2}",
+            pc - pa,
+            pr - pa,
+            pb - pa,
+            (pc - pa) / (pr - pa)
+        );
+    }
+}
+
+fn print_core(r: &Results) {
+    let all = &r.core_o2.all;
+    println!();
+    println!(
+        "2. Core throughput (Google Benchmark, median of 5 repetitions): {} functions, {} tokens",
+        all.get("functions"),
+        all.get("tokens")
+    );
+    println!(
+        "   {:<8} {:>13} {:>11} {:>13} {:>14} {:>11} {:>10} {:>8}",
+        "core",
+        "expansions/s",
+        "Mtokens/s",
+        "us/expansion",
+        "largest tokens",
+        "largest us",
+        "peak bytes",
+        "allocs"
+    );
+    let row = |label: &str, f: &CoreFigures| {
+        println!(
+            "   {:<8} {:>13.0} {:>11.2} {:>13.2} {:>14} {:>11.1} {:>10} {:>8}",
+            label,
+            f.all.get("expansions_per_s"),
+            f.all.get("tokens_per_s") / 1e6,
+            1e6 / f.all.get("expansions_per_s"),
+            f.largest.get("tokens"),
+            f.largest.get("real_time"),
+            f.largest.get("peak_bytes"),
+            f.largest.get("allocs_per_expansion"),
+        );
+    };
+    row("-O2", r.core_o2);
+    if let Some(o1) = r.core_o1 {
+        row("-O1", o1);
+    }
+    println!(
+        "   peak bytes and allocs: one expansion of the largest function, its output included;"
+    );
+    println!(
+        "   over all functions: {:.1} allocations per expansion, peak {} bytes; {} refused",
+        all.get("allocs_per_expansion"),
+        all.get("peak_bytes"),
+        all.get("refused")
+    );
+}
+
+fn build_median(r: &Results, label: &str, profile: Profile) -> Option<(f64, String)> {
+    let t = r
+        .builds
+        .iter()
+        .find(|t| t.label == label && t.profile == profile)?;
+    Some((median(&t.seconds), range(&t.seconds)))
+}
+
+fn print_clean_build(r: &Results) {
+    let runs = r.builds.first().map_or(0, |t| t.seconds.len());
+    println!();
+    println!("3. Clean build: cargo build from an empty target directory, median of {runs}");
+    println!(
+        "   {:<26} {:>8} {:>15} {:>10} {:>15}",
+        "crate", "dev s", "range", "release s", "range"
+    );
+    let labels = [
+        "tovrel_macros",
+        "tovrel_macros, core -O1",
+        "empty proc-macro crate",
+    ];
+    for label in labels {
+        let (Some((dev, dev_range)), Some((rel, rel_range))) = (
+            build_median(r, label, Profile::Dev),
+            build_median(r, label, Profile::Release),
+        ) else {
+            continue;
+        };
+        println!("   {label:<26} {dev:>8.2} {dev_range:>15} {rel:>10.2} {rel_range:>15}");
+    }
+    let ratio = |label: &str, profile| {
+        let (crate_s, _) = build_median(r, label, profile)?;
+        let (empty_s, _) = build_median(r, "empty proc-macro crate", profile)?;
+        Some(crate_s / empty_s)
+    };
+    for label in ["tovrel_macros", "tovrel_macros, core -O1"] {
+        if let (Some(dev), Some(rel)) = (ratio(label, Profile::Dev), ratio(label, Profile::Release))
+        {
+            println!("   ratio {label} / empty: dev {dev:.1}x, release {rel:.1}x  (target <= 5x)");
+        }
+    }
+}
+
+// The trade-off of the core's optimisation level, both halves together: what
+// -O1 saves on each clean build against what it costs on the expansions.
+fn print_opt_levels(r: &Results) {
+    let (Some((o2, _)), Some((o1, _))) = (
+        build_median(r, "tovrel_macros", Profile::Dev),
+        build_median(r, "tovrel_macros, core -O1", Profile::Dev),
+    ) else {
+        return;
+    };
+    let (Some((c2, _)), Some((c1, _))) = (medians(r, "C"), medians(r, "C1")) else {
+        return;
+    };
+    println!();
+    println!("-O1 against -O2 for the core:");
+    println!(
+        "   clean dev build {:+.2} s; type-check of the {}-function crate {:+.3} s",
+        o1 - o2,
+        r.header.functions,
+        c1 - c2
+    );
+    if let Some(core_o1) = r.core_o1 {
+        let us = |f: &CoreFigures| 1e6 / f.all.get("expansions_per_s");
+        println!(
+            "   core alone: {:.2} us per expansion at -O1, {:.2} us at -O2",
+            us(core_o1),
+            us(r.core_o2)
+        );
+    }
+}

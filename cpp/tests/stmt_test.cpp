@@ -1,0 +1,130 @@
+// Statements: where a statement ends (block-like expressions, macro
+// statements, `;`), `let` with `else`, attributes, refusals, and statement
+// lists far longer than real code.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "body_parse.h"
+#include "syntax/stmt.h"
+
+namespace tovrel {
+namespace {
+
+using test::ParsedBody;
+
+struct TreeCase {
+  const char* src;
+  const char* tree;  // brief: paths and literals as their tokens
+};
+
+class StmtTreeTest : public testing::TestWithParam<TreeCase> {};
+
+TEST_P(StmtTreeTest, EndsStatementsAsTheCompilerDoes) {
+  ParsedBody r(GetParam().src, parse_statements);
+  ASSERT_TRUE(r.complete()) << GetParam().src << ": " << r.failure();
+  EXPECT_EQ(r.brief_tree(), GetParam().tree);
+}
+
+// A block-like expression ends its statement: it takes no binary operator,
+// call or index, but a method call or `?` goes on from it.
+INSTANTIATE_TEST_SUITE_P(
+    BlockLike, StmtTreeTest,
+    testing::Values(
+        TreeCase{"{ 1 } - 1",
+                 "StmtExpr(ExprBlock(Block({ StmtExpr(1) }))) StmtExpr(ExprUnary(- 1))"},
+        TreeCase{"{ f } (x)",
+                 "StmtExpr(ExprBlock(Block({ StmtExpr(f) }))) StmtExpr(ExprParen((x )))"},
+        TreeCase{"match x {}.f() + 1; 2",
+                 "StmtSemi(ExprBinary(ExprMethodCall(ExprMatch(match x { }) . f ( )) + 1) ;) "
+                 "StmtExpr(2)"},
+        TreeCase{"{ 1 }?", "StmtExpr(ExprTry(ExprBlock(Block({ StmtExpr(1) })) ?))"},
+        TreeCase{"unsafe { f } *p",
+                 "StmtExpr(ExprUnsafe(unsafe Block({ StmtExpr(f) }))) StmtExpr(ExprUnary(* p))"},
+        TreeCase{"const { 1 } &x",
+                 "StmtExpr(ExprConst(const Block({ StmtExpr(1) }))) StmtExpr(ExprRef(& x))"},
+        TreeCase{"if a {} else {} [1]",
+                 "StmtExpr(ExprIf(if a Block({ }) else Block({ }))) StmtExpr(ExprArray([ 1 ]))"},
+        TreeCase{"'a: loop { break 'a; } x",
+                 "StmtExpr(ExprLoop(Label(' a :) loop Block({ StmtSemi(ExprBreak(break "
+                 "Lifetime(' a)) ;) }))) StmtExpr(x)"},
+        TreeCase{"while a {} for x in y {} loop {}",
+                 "StmtExpr(ExprWhile(while a Block({ }))) StmtExpr(ExprFor(for PatIdent(x) in y "
+                 "Block({ }))) StmtExpr(ExprLoop(loop Block({ })))"},
+        // An async block is not block-like: it needs its `;`.
+        TreeCase{"async {} - 1;", "StmtSemi(ExprBinary(ExprAsync(async Block({ })) - 1) ;)"},
+        TreeCase{"x = if a { 1 } else { 2 } + 1;",
+                 "StmtSemi(ExprAssign(x = ExprBinary(ExprIf(if a Block({ StmtExpr(1) }) else "
+                 "Block({ StmtExpr(2) })) + 1)) ;)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Macros, StmtTreeTest,
+    testing::Values(
+        TreeCase{"m!{} - 1", "StmtMacro(ExprMacro(m ! { })) StmtExpr(ExprUnary(- 1))"},
+        TreeCase{"m! {}.f();", "StmtSemi(ExprMethodCall(ExprMacro(m ! { }) . f ( )) ;)"},
+        TreeCase{"m!(); a::b![x];",
+                 "StmtMacro(ExprMacro(m ! ( )) ;) StmtMacro(ExprMacro(a : : b ! [ x ]) ;)"},
+        TreeCase{"m!() + 1", "StmtExpr(ExprBinary(ExprMacro(m ! ( )) + 1))"},
+        TreeCase{"m![x]", "StmtExpr(ExprMacro(m ! [ x ]))"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Others, StmtTreeTest,
+    testing::Values(
+        TreeCase{"let Some(x) = y else { return; };",
+                 "StmtLet(let PatTupleStruct(Some (PatIdent(x) )) = y else Block({ "
+                 "StmtSemi(ExprReturn(return) ;) }) ;)"},
+        TreeCase{"let x: u8 = 1; let y; x",
+                 "StmtLet(let PatIdent(x) : TypePath(u8) = 1 ;) StmtLet(let PatIdent(y) ;) "
+                 "StmtExpr(x)"},
+        TreeCase{"let A | B = x;", "StmtLet(let PatOr(PatIdent(A) | PatIdent(B)) = x ;)"},
+        TreeCase{";;", "StmtEmpty(;) StmtEmpty(;)"},
+        TreeCase{"#[a] let x = 1; #[b] { } #[c] x",
+                 "StmtLet(Attribute(# [ a ]) let PatIdent(x) = 1 ;) StmtExpr(Attribute(# [ b ]) "
+                 "ExprBlock(Block({ }))) StmtExpr(Attribute(# [ c ]) x)"},
+        TreeCase{"struct S; S", "StmtItem(ItemStruct(struct S ;)) StmtExpr(S)"},
+        TreeCase{"return;", "StmtSemi(ExprReturn(return) ;)"}));
+
+struct RefusalCase {
+  const char* src;
+  const char* message;
+  const char* at;  // the source the error span covers; "" = the call site
+};
+
+class StmtRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(StmtRefusalTest, RefusesAtToken) {
+  const RefusalCase& tc = GetParam();
+  ParsedBody r(tc.src, parse_statements);
+  ASSERT_FALSE(r.ok) << r.tree();
+  EXPECT_EQ(r.parser.error().message, tc.message);
+  EXPECT_EQ(r.error_at(), tc.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, StmtRefusalTest,
+    testing::Values(RefusalCase{"let x = 1", "unexpected end of input, expected `;`", ""},
+                    RefusalCase{"a b", "expected `;`", "b"},
+                    RefusalCase{"let x = 1 let y = 2;", "expected `;`", "let"},
+                    RefusalCase{"async {} let x = 1;", "expected `;`", "let"},
+                    RefusalCase{"m!() x", "expected `;`", "x"},
+                    RefusalCase{"a..b = c;", "expected `;`", "="},
+                    RefusalCase{"{ a b }", "expected `;`", "b"},
+                    RefusalCase{
+                        "#[a]",
+                        "unexpected end of input, expected statement after outer attributes", ""},
+                    RefusalCase{"let x = y else z;", "expected `{`", "z"}));
+
+TEST(StmtTest, ParsesLongListsWithoutRecursion) {
+  std::string stmts;
+  for (int k = 0; k < 100000; ++k) stmts += "let x = 1; ";
+  ParsedBody list(stmts + "x", parse_statements);
+  EXPECT_TRUE(list.complete()) << list.failure();
+
+  std::string chain = "if a {}";
+  for (int k = 0; k < 100000; ++k) chain += " else if a {}";
+  ParsedBody ifs(chain + " else {}", parse_statements);
+  EXPECT_TRUE(ifs.complete()) << ifs.failure();
+}
+
+}  // namespace
+}  // namespace tovrel
