@@ -25,7 +25,7 @@ namespace tovrel::fuzz {
 
 namespace {
 
-constexpr size_t kStackSize = size_t{256} << 20;
+constexpr size_t kStackSize = size_t{64} << 20;
 constexpr size_t kPage = 4096;
 constexpr unsigned char kPaint = 0xA5;
 

@@ -8,7 +8,7 @@
 use std::path::{Path, PathBuf};
 
 use crate::crates::{artifact, cargo_build, MacroCrate, Profile};
-use crate::process::remove_dir;
+use crate::process::{remove_dir, Measured};
 
 pub struct Subject<'a> {
     pub label: &'static str,
@@ -19,7 +19,7 @@ pub struct Subject<'a> {
 pub struct Timings {
     pub label: &'static str,
     pub profile: Profile,
-    pub seconds: Vec<f64>,
+    pub runs: Vec<Measured>,
     pub library: PathBuf,
 }
 
@@ -32,7 +32,7 @@ pub fn measure(subjects: &[Subject], work: &Path, runs: usize) -> Vec<Timings> {
             out.push(Timings {
                 label: subject.label,
                 profile,
-                seconds: Vec::new(),
+                runs: Vec::new(),
                 library: artifact(subject.krate, &target, profile),
             });
         }
@@ -42,8 +42,8 @@ pub fn measure(subjects: &[Subject], work: &Path, runs: usize) -> Vec<Timings> {
                 remove_dir(&target);
                 let env: Vec<(&str, &Path)> =
                     subject.env.iter().map(|(k, v)| (*k, v.as_path())).collect();
-                let seconds = cargo_build(subject.krate, &target, profile, &env);
-                out[first + i].seconds.push(seconds);
+                let measured = cargo_build(subject.krate, &target, profile, &env);
+                out[first + i].runs.push(measured);
             }
         }
     }

@@ -5,7 +5,7 @@
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
-use crate::process::{create_dir, fail, time_ok, write};
+use crate::process::{create_dir, fail, time_ok, write, Measured};
 
 pub struct MacroCrate {
     pub name: &'static str,
@@ -149,7 +149,7 @@ pub fn cargo_build(
     target: &Path,
     profile: Profile,
     env: &[(&str, &Path)],
-) -> f64 {
+) -> Measured {
     let mut command = Command::new("cargo");
     command
         .arg("build")
@@ -163,7 +163,7 @@ pub fn cargo_build(
     for (key, value) in env {
         command.env(key, value);
     }
-    time_ok(&mut command, &format!("building {}", krate.name))
+    time_ok(&mut command, &format!("building {}", krate.name)).0
 }
 
 pub fn artifact(krate: &MacroCrate, target: &Path, profile: Profile) -> PathBuf {

@@ -1,13 +1,14 @@
 // Figure 1: the cost of the expansions inside the user's compile. Each
 // variant of the generated crate is type-checked (`--emit=metadata`) by the
 // compiler itself, not through cargo, with the variants alternating run by
-// run. One more run of each under `-Z time-passes` gives the compiler's own
+// run. Every timed run is made under `-Z time-passes` (which costs a few
+// clock reads per pass), so that the same runs also give the compiler's own
 // count of its macro-expansion pass.
 
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
-use crate::process::{fail, run, run_ok, tail, time_ok};
+use crate::process::{fail, run_ok, tail, time_ok, Measured};
 
 pub struct Variant {
     pub key: &'static str,
@@ -18,9 +19,9 @@ pub struct Variant {
 }
 
 pub struct Timings {
-    pub seconds: Vec<f64>,
-    // The macro_expand_crate pass, when the compiler reported it.
-    pub expand_pass: Option<f64>,
+    pub runs: Vec<Measured>,
+    // The macro_expand_crate pass of each run that reported it.
+    pub expand_pass: Vec<f64>,
 }
 
 pub fn rustc_path() -> PathBuf {
@@ -66,19 +67,20 @@ pub fn measure(variants: &[Variant], work: &Path, runs: usize) -> Vec<Timings> {
     let mut timings: Vec<Timings> = variants
         .iter()
         .map(|_| Timings {
-            seconds: Vec::new(),
-            expand_pass: None,
+            runs: Vec::new(),
+            expand_pass: Vec::new(),
         })
         .collect();
     for _ in 0..runs {
         for (v, t) in variants.iter().zip(&mut timings) {
+            let mut command = command(&rustc, v, &out_dir);
+            command.arg("-Ztime-passes").env("RUSTC_BOOTSTRAP", "1");
             let what = format!("compiling variant {}", v.label);
-            t.seconds
-                .push(time_ok(&mut command(&rustc, v, &out_dir), &what));
+            let (measured, output) = time_ok(&mut command, &what);
+            t.runs.push(measured);
+            t.expand_pass
+                .extend(expand_pass(&String::from_utf8_lossy(&output.stderr)));
         }
-    }
-    for (v, t) in variants.iter().zip(&mut timings) {
-        t.expand_pass = expand_pass(&rustc, v, &out_dir);
     }
     timings
 }
@@ -96,16 +98,10 @@ fn check_clean(command: &mut Command, label: &str) {
     }
 }
 
-fn expand_pass(rustc: &Path, variant: &Variant, out_dir: &Path) -> Option<f64> {
-    let mut command = command(rustc, variant, out_dir);
-    command.arg("-Ztime-passes").env("RUSTC_BOOTSTRAP", "1");
-    let output = run(&mut command);
-    if !output.status.success() {
-        return None;
-    }
-    // time:   0.726; rss:   76MB ->  127MB (  +52MB)	macro_expand_crate
-    let text = String::from_utf8_lossy(&output.stderr).into_owned();
-    text.lines()
+// time:   0.726; rss:   76MB ->  127MB (  +52MB)	macro_expand_crate
+fn expand_pass(passes: &str) -> Option<f64> {
+    passes
+        .lines()
         .find(|line| line.trim_end().ends_with("\tmacro_expand_crate"))
         .and_then(|line| line.strip_prefix("time:"))
         .and_then(|rest| rest.split(';').next())

@@ -30,11 +30,64 @@ pub fn run_ok(command: &mut Command, what: &str) -> Output {
     output
 }
 
-// Wall-clock seconds of one successful run.
-pub fn time_ok(command: &mut Command, what: &str) -> f64 {
+// The time one command took: wall clock, and the processor time (user and
+// system) of it and of every process below it that was waited for. On a
+// machine that others load too, the processor time of a one-thread job is
+// the steadier figure.
+#[derive(Clone, Copy)]
+pub struct Measured {
+    pub wall: f64,
+    pub cpu: f64,
+}
+
+// Runs `command`, which must succeed, and times it.
+pub fn time_ok(command: &mut Command, what: &str) -> (Measured, Output) {
+    let cpu_before = children_cpu_seconds();
     let start = Instant::now();
-    run_ok(command, what);
-    start.elapsed().as_secs_f64()
+    let output = run_ok(command, what);
+    let wall = start.elapsed().as_secs_f64();
+    let cpu = children_cpu_seconds() - cpu_before;
+    (Measured { wall, cpu }, output)
+}
+
+#[repr(C)]
+struct Timeval {
+    seconds: i64,
+    microseconds: i64,
+}
+
+// struct rusage of Linux: the two times, then fourteen longs unread here.
+#[repr(C)]
+struct Rusage {
+    user: Timeval,
+    system: Timeval,
+    rest: [i64; 14],
+}
+
+extern "C" {
+    fn getrusage(who: i32, usage: *mut Rusage) -> i32;
+}
+
+const RUSAGE_CHILDREN: i32 = -1;
+
+fn children_cpu_seconds() -> f64 {
+    let mut usage = Rusage {
+        user: Timeval {
+            seconds: 0,
+            microseconds: 0,
+        },
+        system: Timeval {
+            seconds: 0,
+            microseconds: 0,
+        },
+        rest: [0; 14],
+    };
+    // SAFETY: `usage` is a writable struct rusage.
+    if unsafe { getrusage(RUSAGE_CHILDREN, &mut usage) } != 0 {
+        fail("getrusage failed");
+    }
+    let seconds = |t: &Timeval| t.seconds as f64 + t.microseconds as f64 * 1e-6;
+    seconds(&usage.user) + seconds(&usage.system)
 }
 
 pub fn show(command: &Command) -> String {

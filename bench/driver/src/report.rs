@@ -6,7 +6,7 @@ use crate::clean_build;
 use crate::core::CoreFigures;
 use crate::crates::Profile;
 use crate::expansion::{self, Variant};
-use crate::process::{median, run};
+use crate::process::{median, run, Measured};
 
 pub struct Header {
     functions: usize,
@@ -67,10 +67,30 @@ pub fn print(r: &Results) {
     print_opt_levels(r);
 }
 
-fn medians<'a>(r: &Results<'a>, key: &str) -> Option<(f64, &'a expansion::Timings)> {
+// A variant's figures: medians of processor time, wall time and the
+// expansion pass over its runs.
+struct VariantFigures {
+    cpu: f64,
+    wall: f64,
+    pass: Option<f64>,
+}
+
+fn variant(r: &Results, key: &str) -> Option<VariantFigures> {
     let i = r.variants.iter().position(|v| v.key == key)?;
     let t = &r.expansion[i];
-    Some((median(&t.seconds), t))
+    Some(VariantFigures {
+        cpu: median(&cpu_of(&t.runs)),
+        wall: median(&wall_of(&t.runs)),
+        pass: (!t.expand_pass.is_empty()).then(|| median(&t.expand_pass)),
+    })
+}
+
+fn cpu_of(runs: &[Measured]) -> Vec<f64> {
+    runs.iter().map(|m| m.cpu).collect()
+}
+
+fn wall_of(runs: &[Measured]) -> Vec<f64> {
+    runs.iter().map(|m| m.wall).collect()
 }
 
 fn range(seconds: &[f64]) -> String {
@@ -80,71 +100,78 @@ fn range(seconds: &[f64]) -> String {
 }
 
 fn print_expansion(r: &Results) {
-    let runs = r.expansion.first().map_or(0, |t| t.seconds.len());
+    let runs = r.expansion.first().map_or(0, |t| t.runs.len());
     println!();
     println!(
         "1. Expansion cost: rustc --emit=metadata of a crate of {} annotated functions,",
         r.header.functions
     );
-    println!("   median of {runs} alternating runs");
+    println!("   medians of {runs} alternating runs; cpu = user + system time of rustc");
     println!(
-        "   {:<16} {:>9} {:>15} {:>16}",
-        "variant", "median s", "range s", "macro_expand s"
+        "   {:<14} {:>8} {:>14} {:>8} {:>16}",
+        "variant", "cpu s", "cpu range", "wall s", "macro_expand s"
     );
-    for (v, t) in r.variants.iter().zip(r.expansion) {
-        let pass = t
-            .expand_pass
+    for v in r.variants {
+        let Some(f) = variant(r, v.key) else {
+            continue;
+        };
+        let i = r.variants.iter().position(|w| w.key == v.key).unwrap_or(0);
+        let pass = f
+            .pass
             .map_or_else(|| "n/a".to_string(), |s| format!("{s:.3}"));
         println!(
-            "   {:<16} {:>9.3} {:>15} {:>16}",
+            "   {:<14} {:>8.3} {:>14} {:>8.3} {:>16}",
             v.label,
-            median(&t.seconds),
-            range(&t.seconds),
+            f.cpu,
+            range(&cpu_of(&r.expansion[i].runs)),
+            f.wall,
             pass
         );
     }
     println!("   A none, B identity, R rebuild every token (proc_macro alone), C corresponds.");
+    println!("   macro_expand: the compiler's macro_expand_crate pass (-Z time-passes).");
     println!("   Macros as a user's build compiles them (opt-level 0 in dev and, by cargo's");
     println!("   build-override default, in release; the C++ core at -O2 either way):");
-    print_differences(r, "B", "R", "C");
+    print_differences(r, ["B", "R", "C"]);
     println!("   The macros' Rust optimised (opt-level 3):");
-    print_differences(r, "Bopt", "Ropt", "Copt");
-    let (Some((a, _)), Some((c, _))) = (medians(r, "A"), medians(r, "C")) else {
+    print_differences(r, ["Bopt", "Ropt", "Copt"]);
+    let (Some(a), Some(c)) = (variant(r, "A"), variant(r, "C")) else {
         return;
     };
-    let per_call = (c - a) / r.header.functions as f64 * 1e6;
+    let n = r.header.functions as f64;
     let core_us = 1e6 / r.core_o2.all.get("expansions_per_s");
     println!(
-        "   per expansion: (C-A)/{} = {per_call:.1} us, of which the core alone {core_us:.1} us ({:.0}%)",
-        r.header.functions,
-        100.0 * core_us / per_call
+        "   per expansion: cpu (C-A)/{n} = {:.1} us; the core alone {core_us:.1} us",
+        (c.cpu - a.cpu) / n * 1e6
     );
+    if let (Some(pa), Some(pc)) = (a.pass, c.pass) {
+        let per_call = (pc - pa) / n * 1e6;
+        println!(
+            "   in the expansion pass: {per_call:.1} us per expansion, the core {:.0}% of it",
+            100.0 * core_us / per_call
+        );
+    }
 }
 
-fn print_differences(r: &Results, b: &str, rb: &str, c: &str) {
-    let (Some((a, ta)), Some((b, tb)), Some((rb, tr)), Some((c, tc))) = (
-        medians(r, "A"),
-        medians(r, b),
-        medians(r, rb),
-        medians(r, c),
+fn print_differences(r: &Results, [b, rb, c]: [&str; 3]) {
+    let (Some(a), Some(b), Some(rb), Some(c)) = (
+        variant(r, "A"),
+        variant(r, b),
+        variant(r, rb),
+        variant(r, c),
     ) else {
         return;
     };
     println!(
-        "     C-A {:.3} s   R-A {:.3} s   B-A {:.3} s   (C-A)/(R-A) {:.2}  (target <= 1.3)",
-        c - a,
-        rb - a,
-        b - a,
-        (c - a) / (rb - a)
+        "     cpu:          C-A {:.3} s   R-A {:.3} s   B-A {:.3} s   (C-A)/(R-A) {:.2}  (target <= 1.3)",
+        c.cpu - a.cpu,
+        rb.cpu - a.cpu,
+        b.cpu - a.cpu,
+        (c.cpu - a.cpu) / (rb.cpu - a.cpu)
     );
-    if let (Some(pa), Some(pb), Some(pr), Some(pc)) = (
-        ta.expand_pass,
-        tb.expand_pass,
-        tr.expand_pass,
-        tc.expand_pass,
-    ) {
+    if let (Some(pa), Some(pb), Some(pr), Some(pc)) = (a.pass, b.pass, rb.pass, c.pass) {
         println!(
-            "     macro_expand_crate pass: C-A {:.3} s   R-A {:.3} s   B-A {:.3} s   ratio {:.2}",
+            "     macro_expand: C-A {:.3} s   R-A {:.3} s   B-A {:.3} s   (C-A)/(R-A) {:.2}",
             pc - pa,
             pr - pa,
             pb - pa,
@@ -200,21 +227,23 @@ fn print_core(r: &Results) {
     );
 }
 
-fn build_median(r: &Results, label: &str, profile: Profile) -> Option<(f64, String)> {
+// Median wall and processor seconds of one crate's clean builds.
+fn build_median(r: &Results, label: &str, profile: Profile) -> Option<(f64, f64)> {
     let t = r
         .builds
         .iter()
         .find(|t| t.label == label && t.profile == profile)?;
-    Some((median(&t.seconds), range(&t.seconds)))
+    Some((median(&wall_of(&t.runs)), median(&cpu_of(&t.runs))))
 }
 
 fn print_clean_build(r: &Results) {
-    let runs = r.builds.first().map_or(0, |t| t.seconds.len());
+    let runs = r.builds.first().map_or(0, |t| t.runs.len());
     println!();
-    println!("3. Clean build: cargo build from an empty target directory, median of {runs}");
+    println!("3. Clean build: cargo build from an empty target directory, medians of {runs}");
+    println!("   (wall; cpu = user + system time of cargo and everything it ran)");
     println!(
-        "   {:<26} {:>8} {:>15} {:>10} {:>15}",
-        "crate", "dev s", "range", "release s", "range"
+        "   {:<26} {:>10} {:>9} {:>14} {:>13}",
+        "crate", "dev wall s", "dev cpu s", "release wall s", "release cpu s"
     );
     let labels = [
         "tovrel_macros",
@@ -222,13 +251,13 @@ fn print_clean_build(r: &Results) {
         "empty proc-macro crate",
     ];
     for label in labels {
-        let (Some((dev, dev_range)), Some((rel, rel_range))) = (
+        let (Some((dev, dev_cpu)), Some((rel, rel_cpu))) = (
             build_median(r, label, Profile::Dev),
             build_median(r, label, Profile::Release),
         ) else {
             continue;
         };
-        println!("   {label:<26} {dev:>8.2} {dev_range:>15} {rel:>10.2} {rel_range:>15}");
+        println!("   {label:<26} {dev:>10.2} {dev_cpu:>9.2} {rel:>14.2} {rel_cpu:>13.2}");
     }
     let ratio = |label: &str, profile| {
         let (crate_s, _) = build_median(r, label, profile)?;
@@ -238,7 +267,9 @@ fn print_clean_build(r: &Results) {
     for label in ["tovrel_macros", "tovrel_macros, core -O1"] {
         if let (Some(dev), Some(rel)) = (ratio(label, Profile::Dev), ratio(label, Profile::Release))
         {
-            println!("   ratio {label} / empty: dev {dev:.1}x, release {rel:.1}x  (target <= 5x)");
+            println!(
+                "   wall ratio {label} / empty: dev {dev:.1}x, release {rel:.1}x  (target <= 5x)"
+            );
         }
     }
 }
@@ -246,22 +277,23 @@ fn print_clean_build(r: &Results) {
 // The trade-off of the core's optimisation level, both halves together: what
 // -O1 saves on each clean build against what it costs on the expansions.
 fn print_opt_levels(r: &Results) {
-    let (Some((o2, _)), Some((o1, _))) = (
+    let (Some((o2, o2_cpu)), Some((o1, o1_cpu))) = (
         build_median(r, "tovrel_macros", Profile::Dev),
         build_median(r, "tovrel_macros, core -O1", Profile::Dev),
     ) else {
         return;
     };
-    let (Some((c2, _)), Some((c1, _))) = (medians(r, "C"), medians(r, "C1")) else {
+    let (Some(c2), Some(c1)) = (variant(r, "C"), variant(r, "C1")) else {
         return;
     };
     println!();
     println!("-O1 against -O2 for the core:");
     println!(
-        "   clean dev build {:+.2} s; type-check of the {}-function crate {:+.3} s",
+        "   clean dev build {:+.2} s wall, {:+.2} s cpu; type-check of the {}-function crate {:+.3} s cpu",
         o1 - o2,
+        o1_cpu - o2_cpu,
         r.header.functions,
-        c1 - c2
+        c1.cpu - c2.cpu
     );
     if let Some(core_o1) = r.core_o1 {
         let us = |f: &CoreFigures| 1e6 / f.all.get("expansions_per_s");

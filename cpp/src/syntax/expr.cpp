@@ -101,6 +101,7 @@ class BinaryChain {
     operand_ = top.lhs;
   }
   bool let_allowed_after(const BinaryOp* op) const;
+  void end_range() { range_done_ = --range_ends_left_ == 0; }
 
   Parser& p_;
   Cursor& c_;
@@ -108,14 +109,21 @@ class BinaryChain {
   NodeStart operand_{0, 0};  // where the current left operand's node opened
   std::vector<Pending> stack_;
   bool range_done_ = false;  // a range ended at the bottom of the stack
+  // How many ranges may end at the bottom of the stack before the expression
+  // ends: the compiler continues a macro statement (`m!() .. a .. b;`) with
+  // one chain more than any other.
+  unsigned range_ends_left_ = 1;
 };
 
 bool BinaryChain::parse(Prec min, bool* complete) {
   operand_ = node_start(p_, c_);
+  // No operator continues a range that starts the chain: `..a = b` is refused.
+  bool prefix_range = !at_fragment(c_) && p_.peek_punct(c_, "..");
+  if (ctx_.start == ExprStart::Statement && peek_macro_call(p_, c_)) range_ends_left_ = 2;
   bool done = false;
   if (!parse_operand(p_, c_, ctx_, &done)) return false;
   if (complete) *complete = done;
-  if (done) return true;
+  if (done || prefix_range) return true;
   while (!range_done_) {
     const BinaryOp* op = peek_binary_op(p_, c_);
     if (op == nullptr || op->prec < min) break;
@@ -155,7 +163,7 @@ void BinaryChain::reduce_while(bool (*binds)(Prec, Prec), Prec incoming) {
     bool range = stack_.back().op->prec == Prec::Range;
     pop();
     if (range && stack_.empty()) {
-      range_done_ = true;
+      end_range();
       return;
     }
   }
@@ -188,7 +196,7 @@ bool BinaryChain::parse_range_op(const BinaryOp* op) {
   }
   if (op->text == "..=") return p_.fail_at(op_token, "inclusive range with no end");
   p_.close_node(NodeKind::ExprRange, operand_.open, operand_.begin, c_.pos());
-  if (stack_.empty()) range_done_ = true;
+  if (stack_.empty()) end_range();
   return true;
 }
 

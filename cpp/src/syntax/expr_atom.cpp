@@ -204,6 +204,20 @@ bool at_fragment(Cursor& c) {
   return c.pos() < c.end() && t.is_invisible(c.pos());
 }
 
+bool peek_macro_call(const Parser& p, const Cursor& c) {
+  const TokenTable& t = p.tokens();
+  unsigned n = p.peek_punct(c, "::") ? 2 : 0;
+  for (;;) {
+    TokenIndex id = c.peek(n);
+    if (id == kNoToken || !t.is_ident(id)) return false;
+    ++n;
+    if (!p.peek_punct(c, "::", n)) break;
+    n += 2;
+  }
+  TokenIndex g = c.peek(n + 1);
+  return p.peek_punct(c, "!", n) && !p.peek_punct(c, "!=", n) && g != kNoToken && t.is_group(g);
+}
+
 bool parse_expr_list(Parser& p, Cursor& c, char close) {
   while (!c.at_end()) {
     if (!parse_expr(p, c)) return false;

@@ -53,14 +53,18 @@ bool eat_prefix_operator(Parser& p, Cursor& c, NodeKind* kind) {
   return true;
 }
 
-// ..b, ..=b, .. (the end binds tighter than `||`)
+// ..b, ..=b, .. (the end binds tighter than `||`). At the start of a
+// statement the end is read as the statement's start, as the compiler does:
+// `..{} (x)` is not a call.
 bool parse_prefix_range(Parser& p, Cursor& c, ExprContext ctx, NodeStart s) {
   TokenIndex op = c.peek();
   if (p.peek_punct(c, "...")) return p.fail_at(op, "unexpected `...`, use `..=` for a range");
   bool inclusive = p.eat_punct(c, "..=");
   if (!inclusive) p.eat_punct(c, "..");
   if (peek_range_end(p, c, ctx)) {
-    if (!parse_expr_with(p, c, inner_context(ctx), Prec::Or, nullptr)) return false;
+    ExprContext end = inner_context(ctx);
+    end.start = ctx.start;
+    if (!parse_expr_with(p, c, end, Prec::Or, nullptr)) return false;
   } else if (inclusive) {
     return p.fail_at(op, "inclusive range with no end");
   }
@@ -88,6 +92,10 @@ bool peek_expr(const Parser& p, const Cursor& c) {
     case TokenKind::Punct:
       break;
   }
+  // `-=`, `!=`, `<=`, `<<=` ... are operators of their own.
+  for (std::string_view op : {"-=", "*=", "&=", "|=", "!=", "<=", "<<="}) {
+    if (p.peek_punct(c, op)) return false;
+  }
   for (char ch : std::string_view("-!*&|<#")) {
     if (t.is_punct_char(i, ch)) return true;
   }
@@ -113,8 +121,11 @@ bool parse_operand(Parser& p, Cursor& c, ExprContext ctx, bool* complete) {
     s = node_start(p, c);
     if (!at_fragment(c) && !parse_attributes_if_any(p, c)) return false;
   }
-  ExprContext operand_ctx = prefixes.empty() ? ctx : inner_context(ctx);
-  if (!parse_postfix_expr(p, c, operand_ctx, s, complete)) return false;
+  if (!prefixes.empty() && !at_fragment(c) && p.peek_punct(c, "..")) {
+    if (!parse_prefix_range(p, c, inner_context(ctx), s)) return false;
+  } else if (!parse_postfix_expr(p, c, prefixes.empty() ? ctx : inner_context(ctx), s, complete)) {
+    return false;
+  }
   for (size_t k = prefixes.size(); k > 0; --k) {
     const Prefix& pre = prefixes[k - 1];
     p.close_node(pre.kind, pre.start.open, pre.start.begin, c.pos());

@@ -77,6 +77,9 @@ bool parse_postfix_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool
 
 // expr_atom.cpp: a primary expression, its node opened at `s`.
 bool parse_primary(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* complete);
+// `path ! group` next: a macro call (`macro_rules! m` has a name after its
+// `!`, and is an item).
+bool peek_macro_call(const Parser& p, const Cursor& c);
 // Comma-separated expressions up to the end of the group `c`, a trailing
 // comma allowed; `close` names the delimiter in "expected `,` or `)`".
 bool parse_expr_list(Parser& p, Cursor& c, char close);

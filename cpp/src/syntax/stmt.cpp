@@ -29,22 +29,6 @@ bool parse_let(Parser& p, Cursor& c) {
   return p.expect_punct(c, ";");
 }
 
-// `path ! group` next, a macro call rather than an item (`macro_rules! m`
-// has a name after its `!`).
-bool peek_macro_call(const Parser& p, const Cursor& c) {
-  const TokenTable& t = p.tokens();
-  unsigned n = p.peek_punct(c, "::") ? 2 : 0;
-  for (;;) {
-    TokenIndex id = c.peek(n);
-    if (id == kNoToken || !t.is_ident(id)) return false;
-    ++n;
-    if (!p.peek_punct(c, "::", n)) break;
-    n += 2;
-  }
-  TokenIndex g = c.peek(n + 1);
-  return p.peek_punct(c, "!", n) && !p.peek_punct(c, "!=", n) && g != kNoToken && t.is_group(g);
-}
-
 // An expression statement; the kind depends on how it ended.
 bool parse_expr_stmt(Parser& p, Cursor& c, NodeKind* kind) {
   TokenIndex begin = c.pos();
