@@ -127,7 +127,9 @@ class Scanner {
     uint32_t v = 0;
     for (size_t n = 0; n < max && i_ < s_.size(); ++n, ++i_) {
       char c = s_[i_];
-      int d = std::isdigit(uc(c)) ? c - '0' : std::isxdigit(uc(c)) ? std::tolower(c) - 'a' + 10 : 99;
+      int d = std::isdigit(uc(c))    ? c - '0'
+              : std::isxdigit(uc(c)) ? std::tolower(c) - 'a' + 10
+                                     : 99;
       if (d >= base) break;
       v = v * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
     }
@@ -139,12 +141,27 @@ class Scanner {
     if (i_ >= s_.size()) return;
     char c = s_[i_];
     switch (c) {
-      case 'n': value.push_back('\n'); break;
-      case 't': value.push_back('\t'); break;
-      case 'r': value.push_back('\r'); break;
-      case 'x': ++i_; value.push_back(static_cast<char>(read_digits(16, SIZE_MAX))); return;
-      case 'u': ++i_; append_utf8(value, read_digits(16, 4)); return;
-      case 'U': ++i_; append_utf8(value, read_digits(16, 8)); return;
+      case 'n':
+        value.push_back('\n');
+        break;
+      case 't':
+        value.push_back('\t');
+        break;
+      case 'r':
+        value.push_back('\r');
+        break;
+      case 'x':
+        ++i_;
+        value.push_back(static_cast<char>(read_digits(16, SIZE_MAX)));
+        return;
+      case 'u':
+        ++i_;
+        append_utf8(value, read_digits(16, 4));
+        return;
+      case 'U':
+        ++i_;
+        append_utf8(value, read_digits(16, 8));
+        return;
       default:
         if (c >= '0' && c <= '7') {
           value.push_back(static_cast<char>(read_digits(8, 3)));

@@ -42,7 +42,8 @@ std::string body_of_size(size_t bytes) {
     std::string number = std::to_string(i);
     for (size_t at = 0; at < s.size();) {
       size_t mark = s.find("{i}", at);
-      item.append(s.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at));
+      item.append(
+          s.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at));
       if (mark == std::string_view::npos) break;
       item += number;
       at = mark + 3;

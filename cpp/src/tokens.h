@@ -33,10 +33,13 @@ class TokenTable {
 
   uint32_t size() const { return count_; }
   TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(tokens_[i].kind); }
-  bool is_group(TokenIndex i) const { return kind(i) == TokenKind::Group; }
-  bool is_ident(TokenIndex i) const { return kind(i) == TokenKind::Ident; }
-  bool is_punct(TokenIndex i) const { return kind(i) == TokenKind::Punct; }
-  bool is_literal(TokenIndex i) const { return kind(i) == TokenKind::Literal; }
+  // The predicates answer false for kNoToken (or any index past the end), so
+  // a lookahead that ran out of tokens can be tested like any other.
+  bool is_kind(TokenIndex i, TokenKind k) const { return i < count_ && kind(i) == k; }
+  bool is_group(TokenIndex i) const { return is_kind(i, TokenKind::Group); }
+  bool is_ident(TokenIndex i) const { return is_kind(i, TokenKind::Ident); }
+  bool is_punct(TokenIndex i) const { return is_kind(i, TokenKind::Punct); }
+  bool is_literal(TokenIndex i) const { return is_kind(i, TokenKind::Literal); }
   Delimiter delimiter(TokenIndex i) const { return static_cast<Delimiter>(tokens_[i].delimiter); }
   bool is_invisible(TokenIndex i) const { return is_group(i) && delimiter(i) == Delimiter::None; }
   bool is_group_of(TokenIndex i, Delimiter d) const { return is_group(i) && delimiter(i) == d; }

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"let x: u8 = 1; let y; x",
                  "StmtLet(let PatIdent(x) : TypePath(u8) = 1 ;) StmtLet(let PatIdent(y) ;) "
                  "StmtExpr(x)"},
-        TreeCase{"let A | B = x;", "StmtLet(let PatOr(PatIdent(A) | PatIdent(B)) = x ;)"},
+        TreeCase{"let (A | B) = x;",
+                 "StmtLet(let PatParen((PatOr(PatIdent(A) | PatIdent(B)) )) = x ;)"},
         TreeCase{";;", "StmtEmpty(;) StmtEmpty(;)"},
         TreeCase{"#[a] let x = 1; #[b] { } #[c] x",
                  "StmtLet(Attribute(# [ a ]) let PatIdent(x) = 1 ;) StmtExpr(Attribute(# [ b ]) "
@@ -112,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{
                         "#[a]",
                         "unexpected end of input, expected statement after outer attributes", ""},
-                    RefusalCase{"let x = y else z;", "expected `{`", "z"}));
+                    RefusalCase{"let x = y else z;", "expected `{`", "z"},
+        RefusalCase{"let A | B = x;",
+                    "`let` bindings require top-level or-patterns in parentheses", "|"},
+        RefusalCase{"let | A = x;",
+                    "`let` bindings require top-level or-patterns in parentheses", "|"}));
 
 TEST(StmtTest, ParsesLongListsWithoutRecursion) {
   std::string stmts;

@@ -2,7 +2,7 @@
 // and reading its diagnostics.
 
 use std::path::Path;
-use std::process::Command;
+use std::process::{Command, Output};
 
 use super::json;
 
@@ -18,25 +18,7 @@ pub fn diagnostics(
     out_dir: &Path,
     envs: &[(&str, &str)],
 ) -> String {
-    let rustc = std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
-    let output = Command::new(&rustc)
-        .args([
-            "--edition",
-            "2021",
-            "--crate-type",
-            "lib",
-            "--crate-name",
-            "fixture",
-        ])
-        .args(["--error-format=json", "--emit=metadata"])
-        .arg("--extern")
-        .arg(format!("tovrel_macros={}", library.display()))
-        .arg("--out-dir")
-        .arg(out_dir)
-        .arg(fixture)
-        .envs(envs.iter().copied())
-        .output()
-        .unwrap_or_else(|e| panic!("running {}: {e}", rustc.to_string_lossy()));
+    let output = rustc_output(rustc_command(fixture, library, out_dir).envs(envs.iter().copied()));
     let stderr = String::from_utf8_lossy(&output.stderr);
     let mut lines = String::new();
     for line in stderr.lines() {
@@ -60,6 +42,46 @@ pub fn diagnostics(
         lines.push_str(&format!("(rustc exit status: {})\n", output.status));
     }
     lines
+}
+
+/// The rustc command that compiles `fixture` as a library crate (metadata
+/// only, diagnostics as JSON) with the macro available as `tovrel_macros`.
+pub fn rustc_command(fixture: &Path, library: &Path, out_dir: &Path) -> Command {
+    let rustc = std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
+    let mut command = Command::new(rustc);
+    command
+        .args([
+            "--edition",
+            "2021",
+            "--crate-type",
+            "lib",
+            "--crate-name",
+            "fixture",
+        ])
+        .args(["--error-format=json", "--emit=metadata"])
+        .arg("--extern")
+        .arg(format!("tovrel_macros={}", library.display()))
+        .arg("--out-dir")
+        .arg(out_dir)
+        .arg(fixture);
+    command
+}
+
+pub fn rustc_output(command: &mut Command) -> Output {
+    command
+        .output()
+        .unwrap_or_else(|e| panic!("running {:?}: {e}", command.get_program()))
+}
+
+/// The compiler's diagnostics from `output`, one JSON object each.
+pub fn json_diagnostics(output: &Output) -> Vec<json::Value> {
+    String::from_utf8_lossy(&output.stderr)
+        .lines()
+        .filter(|line| line.starts_with('{'))
+        .map(|line| {
+            json::parse(line).unwrap_or_else(|e| panic!("unreadable compiler output {e}: {line}"))
+        })
+        .collect()
 }
 
 fn render(diagnostic: &json::Value, fixture: &Path) -> Option<String> {

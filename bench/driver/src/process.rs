@@ -1,7 +1,7 @@
 // Running the tools the benchmarks drive, and timing them.
 
 use std::path::Path;
-use std::process::{self, Command, Output};
+use std::process::{self, Command, Output, Stdio};
 use std::time::Instant;
 
 pub fn fail(message: &str) -> ! {
@@ -10,9 +10,12 @@ pub fn fail(message: &str) -> ! {
 }
 
 // Runs `command`, capturing its output; stops the benchmark if it cannot be
-// started.
+// started. Its standard input is an empty pipe rather than /dev/null: cargo
+// feeds its rustc probe from that input, and a /dev/null that a tool has
+// replaced by a regular file would hand it that file's contents.
 pub fn run(command: &mut Command) -> Output {
     command
+        .stdin(Stdio::piped())
         .output()
         .unwrap_or_else(|e| fail(&format!("cannot run {}: {e}", show(command))))
 }

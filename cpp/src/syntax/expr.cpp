@@ -74,6 +74,19 @@ const BinaryOp* peek_binary_op(const Parser& p, const Cursor& c) {
   return nullptr;
 }
 
+// A postfix operator straight after a cast would apply to the type's
+// last part as a reader sees it; the compiler asks for parentheses.
+const char* cast_suffix_refusal(const Parser& p, const Cursor& c) {
+  if (p.peek_punct(c, "?")) return "cast cannot be followed by `?`";
+  if (p.peek_group(c, Delimiter::Bracket)) return "cast cannot be followed by indexing";
+  if (!p.peek_punct(c, ".") || p.peek_punct(c, "..")) return nullptr;
+  if (p.peek_word(c, "await", 1)) return "cast cannot be followed by `.await`";
+  if (p.peek_group(c, Delimiter::Parenthesis, 2) || p.peek_punct(c, "::", 2)) {
+    return "cast cannot be followed by a method call";
+  }
+  return "cast cannot be followed by a field access";
+}
+
 // An operator whose left operand is complete and whose right one is next.
 struct Pending {
   NodeStart lhs;
@@ -205,6 +218,7 @@ bool BinaryChain::parse_range_op(const BinaryOp* op) {
 bool BinaryChain::parse_cast() {
   c_.bump();
   if (!parse_type_no_bounds(p_, c_)) return false;
+  if (const char* m = cast_suffix_refusal(p_, c_)) return p_.fail_at(c_.peek(), m);
   p_.close_node(NodeKind::ExprCast, operand_.open, operand_.begin, c_.pos());
   return true;
 }

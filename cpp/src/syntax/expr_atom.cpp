@@ -8,11 +8,18 @@
 #include "syntax/attr.h"
 #include "syntax/expr.h"
 #include "syntax/expr_rules.h"
+#include "syntax/ident.h"
 #include "syntax/path.h"
 
 namespace tovrel {
 
 namespace {
+
+// `.field`, `.method()` or `?` next: these go on from a block-like
+// expression where nothing else does.
+bool continues_with_postfix(const Parser& p, const Cursor& c) {
+  return (p.peek_punct(c, ".") && !p.peek_punct(c, "..")) || p.peek_punct(c, "?");
+}
 
 std::string expected_separator(char close) {
   std::string m = "`,` or `";
@@ -30,6 +37,9 @@ bool parse_field_init(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
   if (name == kNoToken || !(t.is_ident(name) || t.is_literal(name))) {
     return p.fail_expected(c, "field name");
+  }
+  if (t.is_ident(name) && is_refused_word(written_form(t, name))) {
+    return p.fail_at(name, found_keyword_message(written_form(t, name)));
   }
   c.bump();
   bool colon = p.peek_punct(c, ":") && !p.peek_punct(c, "::");
@@ -72,8 +82,8 @@ bool parse_path_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* c
     p.close_node(NodeKind::ExprMacro, s.open, s.begin, c.pos());
     // At the start of a statement `m! {}` is a statement of its own unless a
     // method call or `?` goes on from it.
-    *complete = ctx.start == ExprStart::Statement && p.tokens().delimiter(g) == Delimiter::Brace &&
-                !p.peek_punct(c, ".") && !p.peek_punct(c, "?");
+    *complete = ctx.start == ExprStart::Statement &&
+                p.tokens().delimiter(g) == Delimiter::Brace && !continues_with_postfix(p, c);
     return true;
   }
   if (!ctx.no_struct && p.peek_group(c, Delimiter::Brace)) {
@@ -162,8 +172,7 @@ bool is_block_like_fragment(const Parser& p, TokenIndex g) {
 // a call or an index continues (`$e - 1` with `$e` = `{ 1 }`).
 bool needs_statement_parens(const Parser& p, const Cursor& c, ExprContext ctx, TokenIndex g) {
   if (ctx.start == ExprStart::Inner || c.at_end() || !is_block_like_fragment(p, g)) return false;
-  return !p.peek_punct(c, ";") && !p.peek_punct(c, ",") && !p.peek_punct(c, ".") &&
-         !p.peek_punct(c, "?");
+  return !p.peek_punct(c, ";") && !p.peek_punct(c, ",") && !continues_with_postfix(p, c);
 }
 
 // An expression fragment: the contents of the invisible group at the raw

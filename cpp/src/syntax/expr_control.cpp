@@ -71,7 +71,7 @@ bool parse_match_arm(Parser& p, Cursor& c) {
   }
   if (!p.expect_punct(c, "=>")) return false;
   ExprContext body;
-  body.start = ExprStart::MatchArm;
+  body.start = ExprStart::Arm;
   bool complete = false;
   if (!parse_expr_with(p, c, body, Prec::Lowest, &complete)) return false;
   bool comma = p.eat_punct(c, ",");

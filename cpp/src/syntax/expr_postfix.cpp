@@ -1,10 +1,12 @@
 // Postfix expressions: `e?`, `e.await`, `e.field`, `e.0`, `e.0.1`,
 // `e.method::<T>(args)`, `e(args)`, `e[index]`, applied left to right in a
 // loop over one operand.
+#include <string>
 #include <string_view>
 
 #include "syntax/expr.h"
 #include "syntax/expr_rules.h"
+#include "syntax/ident.h"
 #include "syntax/path.h"
 
 namespace tovrel {
@@ -68,7 +70,11 @@ bool parse_dot_suffix(Parser& p, Cursor& c, NodeStart s) {
     p.close_node(NodeKind::ExprAwait, s.open, s.begin, c.pos());
     return true;
   }
-  if (t != kNoToken && k.is_ident(t)) return parse_named_suffix(p, c, s);
+  if (t != kNoToken && k.is_ident(t)) {
+    std::string name = written_form(k, t);
+    if (is_refused_word(name)) return p.fail_at(t, found_keyword_message(name));
+    return parse_named_suffix(p, c, s);
+  }
   if (t != kNoToken && k.is_literal(t)) return parse_tuple_index(p, c, s);
   return p.fail_expected(c, "field name");
 }

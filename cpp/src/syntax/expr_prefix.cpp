@@ -63,7 +63,7 @@ bool parse_prefix_range(Parser& p, Cursor& c, ExprContext ctx, NodeStart s) {
   if (!inclusive) p.eat_punct(c, "..");
   if (peek_range_end(p, c, ctx)) {
     ExprContext end = inner_context(ctx);
-    end.start = ctx.start;
+    if (ctx.start != ExprStart::Inner) end.start = ExprStart::Arm;
     if (!parse_expr_with(p, c, end, Prec::Or, nullptr)) return false;
   } else if (inclusive) {
     return p.fail_at(op, "inclusive range with no end");
@@ -113,7 +113,12 @@ bool parse_operand(Parser& p, Cursor& c, ExprContext ctx, bool* complete) {
   if (at_fragment(c)) return parse_postfix_expr(p, c, ctx, node_start(p, c), complete);
   NodeStart s = node_start(p, c);
   if (!parse_attributes_if_any(p, c)) return false;
-  if (p.peek_punct(c, "..")) return parse_prefix_range(p, c, ctx, s);
+  if (p.peek_punct(c, "..")) {
+    if (p.open_node() != s.open) {
+      return p.fail_at(c.peek(), "attributes are not allowed on a range that starts with `..`");
+    }
+    return parse_prefix_range(p, c, ctx, s);
+  }
   std::vector<Prefix> prefixes;
   NodeKind kind;
   while (!at_fragment(c) && eat_prefix_operator(p, c, &kind)) {
@@ -121,11 +126,17 @@ bool parse_operand(Parser& p, Cursor& c, ExprContext ctx, bool* complete) {
     s = node_start(p, c);
     if (!at_fragment(c) && !parse_attributes_if_any(p, c)) return false;
   }
+  ExprContext operand = ctx;
+  if (!prefixes.empty()) {
+    operand = inner_context(ctx);
+    if (ctx.start != ExprStart::Inner) operand.start = ExprStart::Arm;
+  }
   if (!prefixes.empty() && !at_fragment(c) && p.peek_punct(c, "..")) {
-    if (!parse_prefix_range(p, c, inner_context(ctx), s)) return false;
-  } else if (!parse_postfix_expr(p, c, prefixes.empty() ? ctx : inner_context(ctx), s, complete)) {
+    if (!parse_prefix_range(p, c, operand, s)) return false;
+  } else if (!parse_postfix_expr(p, c, operand, s, complete)) {
     return false;
   }
+  if (!prefixes.empty() && complete) *complete = false;
   for (size_t k = prefixes.size(); k > 0; --k) {
     const Prefix& pre = prefixes[k - 1];
     p.close_node(pre.kind, pre.start.open, pre.start.begin, c.pos());

@@ -28,7 +28,10 @@ enum class Prec : uint8_t {
 enum class ExprStart : uint8_t {
   Inner,      // inside another expression
   Statement,  // starts a statement: a block-like expression or `m! {}` ends it
-  MatchArm,   // an arm's body: a block-like expression ends it
+  // An arm's body, or the operand of a unary operator or prefix range that
+  // starts a statement: a block-like expression is not called or indexed
+  // (`-{ f } (x)` is two statements), and ends an arm.
+  Arm,
 };
 
 struct ExprContext {

@@ -8,20 +8,6 @@ namespace tovrel {
 
 namespace {
 
-struct NodeStart {
-  uint32_t node;
-  TokenIndex begin;
-};
-
-NodeStart start(const Parser& p, const Cursor& c) {
-  return {p.open_node(), c.pos()};
-}
-
-bool finish(Parser& p, const Cursor& c, NodeKind kind, NodeStart s) {
-  p.close_node(kind, s.node, s.begin, c.pos());
-  return true;
-}
-
 bool peek_single_colon(const Parser& p, const Cursor& c) {
   return peek_char(p, c, ':') && !p.peek_punct(c, "::");
 }
@@ -77,22 +63,22 @@ bool parse_type_param(Parser& p, Cursor& c) {
 
 // #[attr] 'a: 'b, #[attr] T: A = B, #[attr] const N: usize = 3
 bool parse_generic_param(Parser& p, Cursor& c, GenericParam::Kind* kind) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (!parse_outer_attributes(p, c, nullptr)) return false;
   if (p.peek_lifetime(c)) {
     *kind = GenericParam::Kind::Lifetime;
     if (!parse_lifetime(p, c) || !parse_param_bounds(p, c, true)) return false;
-    return finish(p, c, NodeKind::LifetimeParam, s);
+    return finish_node(p, c, NodeKind::LifetimeParam, s);
   }
   if (p.peek_word(c, "const")) {
     *kind = GenericParam::Kind::Const;
     if (!parse_const_param(p, c)) return false;
-    return finish(p, c, NodeKind::ConstParam, s);
+    return finish_node(p, c, NodeKind::ConstParam, s);
   }
   if (!is_identifier(p.tokens(), c.peek())) return p.fail_expected(c, "generic parameter");
   *kind = GenericParam::Kind::Type;
   if (!parse_type_param(p, c)) return false;
-  return finish(p, c, NodeKind::TypeParam, s);
+  return finish_node(p, c, NodeKind::TypeParam, s);
 }
 
 bool peek_predicate(const Parser& p, const Cursor& c) {
@@ -101,15 +87,15 @@ bool peek_predicate(const Parser& p, const Cursor& c) {
 
 // 'a: 'b + 'c, T: A + B, for<'a> F: Fn(&'a T)
 bool parse_where_predicate(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (p.peek_lifetime(c)) {
     if (!parse_lifetime(p, c) || !p.expect_punct(c, ":")) return false;
     if (!parse_lifetime_bounds(p, c)) return false;
-    return finish(p, c, NodeKind::WherePredicate, s);
+    return finish_node(p, c, NodeKind::WherePredicate, s);
   }
   if (!parse_for_binder(p, c) || !parse_type(p, c)) return false;
   if (!p.expect_punct(c, ":") || !parse_type_bounds(p, c, true)) return false;
-  return finish(p, c, NodeKind::WherePredicate, s);
+  return finish_node(p, c, NodeKind::WherePredicate, s);
 }
 
 }  // namespace
@@ -118,7 +104,7 @@ bool parse_where_predicate(Parser& p, Cursor& c) {
 // taken, so that lifetimes written late can be moved to the front.
 bool parse_generic_params(Parser& p, Cursor& c, GenericParamList* out) {
   if (!peek_char(p, c, '<')) return true;
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   GenericParamList list;
   list.lt = c.bump();
   while (!peek_char(p, c, '>')) {
@@ -131,7 +117,7 @@ bool parse_generic_params(Parser& p, Cursor& c, GenericParamList* out) {
     if (param.comma == kNoToken && !peek_char(p, c, '>')) return p.fail_expected(c, "`,` or `>`");
   }
   list.gt = c.bump();
-  finish(p, c, NodeKind::GenericParams, s);
+  finish_node(p, c, NodeKind::GenericParams, s);
   if (out) *out = std::move(list);
   return true;
 }
@@ -139,16 +125,16 @@ bool parse_generic_params(Parser& p, Cursor& c, GenericParamList* out) {
 // for<'a, 'b>
 bool parse_for_binder(Parser& p, Cursor& c) {
   if (!p.peek_word(c, "for") || !peek_char(p, c, '<', 1)) return true;
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();
   if (!parse_generic_params(p, c, nullptr)) return false;
-  return finish(p, c, NodeKind::ForBinder, s);
+  return finish_node(p, c, NodeKind::ForBinder, s);
 }
 
 // where 'a: 'b, T: A + B, for<'a> F: Fn(&'a T),
 bool parse_where_clause(Parser& p, Cursor& c, WhereClause* out) {
   if (!p.peek_word(c, "where")) return true;
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   WhereClause w;
   w.where = c.bump();
   w.begin = c.pos();
@@ -160,7 +146,7 @@ bool parse_where_clause(Parser& p, Cursor& c, WhereClause* out) {
   w.end = c.pos();
   // A `where` with nothing after it means nothing, and is not written back.
   if (w.empty) p.mark(w.where, Mark::Dropped);
-  finish(p, c, NodeKind::WhereClause, s);
+  finish_node(p, c, NodeKind::WhereClause, s);
   if (out) *out = w;
   return true;
 }

@@ -103,6 +103,21 @@ class Parser {
   std::vector<Node> nodes_;
 };
 
+// Where a node begins: its place in the tree and its first raw token.
+struct NodeBegin {
+  uint32_t node;
+  TokenIndex begin;
+};
+
+inline NodeBegin start_node(const Parser& p, const Cursor& c) { return {p.open_node(), c.pos()}; }
+
+// Closes the node begun at `s` over the tokens read since; true, so that a
+// rule can end with it.
+inline bool finish_node(Parser& p, const Cursor& c, NodeKind kind, NodeBegin s) {
+  p.close_node(kind, s.node, s.begin, c.pos());
+  return true;
+}
+
 // Holds one level of nesting for a scope:
 //   Nesting nest(p, c); if (!nest) return false;
 class Nesting {

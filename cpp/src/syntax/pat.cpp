@@ -8,20 +8,6 @@ namespace tovrel {
 
 namespace {
 
-struct NodeStart {
-  uint32_t node;
-  TokenIndex begin;
-};
-
-NodeStart start(const Parser& p, const Cursor& c) {
-  return {p.open_node(), c.pos()};
-}
-
-bool finish(Parser& p, const Cursor& c, NodeKind kind, NodeStart s) {
-  p.close_node(kind, s.node, s.begin, c.pos());
-  return true;
-}
-
 // What a parsed pattern can be followed by: only a literal or a path can
 // start a range `a..=b`.
 enum class PatForm : uint8_t { RangeStart, Other };
@@ -53,13 +39,13 @@ bool peek_literal(const Parser& p, const Cursor& c) {
 // 1, -1, 'a', b"x", true
 bool parse_literal_pat(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (peek_char(p, c, '-')) c.bump();
   TokenIndex i = c.peek();
   if (i == kNoToken || !(t.is_literal(i) || is_literal_word(t, i)))
     return p.fail_expected(c, "literal");
   c.bump();
-  return finish(p, c, NodeKind::PatLiteral, s);
+  return finish_node(p, c, NodeKind::PatLiteral, s);
 }
 
 bool peek_range_end(const Parser& p, const Cursor& c) {
@@ -70,9 +56,9 @@ bool peek_range_end(const Parser& p, const Cursor& c) {
 bool parse_range_end(Parser& p, Cursor& c) {
   if (peek_literal(p, c)) return parse_literal_pat(p, c);
   if (!peek_path(p, c, PathStyle::Expr)) return p.fail_expected(c, "range end");
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Expr)) return false;
-  return finish(p, c, NodeKind::PatPath, s);
+  return finish_node(p, c, NodeKind::PatPath, s);
 }
 
 // `..=` `...` `..`, then the end where one is needed or written.
@@ -99,28 +85,28 @@ bool parse_pat_list(Parser& p, Cursor& inner, unsigned* count, bool* trailing_co
 
 // (), (a,), (a, b), (..), (a)
 bool parse_paren_pat(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   Cursor inner = c.contents(c.bump());
   unsigned count;
   bool comma;
   if (!parse_pat_list(p, inner, &count, &comma)) return false;
   bool paren = count == 1 && !comma && p.nodes().back().kind != NodeKind::PatRest;
-  return finish(p, c, paren ? NodeKind::PatParen : NodeKind::PatTuple, s);
+  return finish_node(p, c, paren ? NodeKind::PatParen : NodeKind::PatTuple, s);
 }
 
 // [a, b @ .., c]
 bool parse_slice_pat(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   Cursor inner = c.contents(c.bump());
   unsigned count;
   bool comma;
   if (!parse_pat_list(p, inner, &count, &comma)) return false;
-  return finish(p, c, NodeKind::PatSlice, s);
+  return finish_node(p, c, NodeKind::PatSlice, s);
 }
 
 // ref mut x @ sub, after any `box`
 bool parse_ident_pat(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   p.eat_word(c, "ref");
   p.eat_word(c, "mut");
   if (!is_identifier(p.tokens(), c.peek())) return p.fail_expected(c, "identifier");
@@ -129,17 +115,17 @@ bool parse_ident_pat(Parser& p, Cursor& c) {
     c.bump();
     if (!parse_pat(p, c)) return false;
   }
-  return finish(p, c, NodeKind::PatIdent, s);
+  return finish_node(p, c, NodeKind::PatIdent, s);
 }
 
 // #[attr] a, #[attr] ref mut b, c: pat, 0: pat, box d
 bool parse_field_pat(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (!parse_outer_attributes(p, c, nullptr)) return false;
   if (p.peek_punct(c, "..")) {
     p.eat_punct(c, "..");
-    return finish(p, c, NodeKind::PatRest, s);
+    return finish_node(p, c, NodeKind::PatRest, s);
   }
   TokenIndex name = c.peek();
   bool named = name != kNoToken && (is_identifier(t, name) || t.is_literal(name)) &&
@@ -149,12 +135,12 @@ bool parse_field_pat(Parser& p, Cursor& c) {
     c.bump();
     if (!parse_pattern(p, c)) return false;
   } else {
-    NodeStart b = start(p, c);
+    NodeBegin b = start_node(p, c);
     bool boxed = p.eat_word(c, "box");
     if (!parse_ident_pat(p, c)) return false;
-    if (boxed) finish(p, c, NodeKind::PatBox, b);
+    if (boxed) finish_node(p, c, NodeKind::PatBox, b);
   }
-  return finish(p, c, NodeKind::PatField, s);
+  return finish_node(p, c, NodeKind::PatField, s);
 }
 
 // Path { a, b: p, .. }, after the path
@@ -172,27 +158,27 @@ bool parse_struct_fields(Parser& p, Cursor& c) {
 // a::B, a::B { .. }, a::B(..), m!(tokens), <T as Tr>::C
 bool parse_path_pat(Parser& p, Cursor& c, PatForm* form) {
   const TokenTable& t = p.tokens();
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Expr)) return false;
   if (p.peek_group(c, Delimiter::Brace)) {
     if (!parse_struct_fields(p, c)) return false;
-    return finish(p, c, NodeKind::PatStruct, s);
+    return finish_node(p, c, NodeKind::PatStruct, s);
   }
   if (p.peek_group(c, Delimiter::Parenthesis)) {
     unsigned count;
     bool comma;
     Cursor inner = c.contents(c.bump());
     if (!parse_pat_list(p, inner, &count, &comma)) return false;
-    return finish(p, c, NodeKind::PatTupleStruct, s);
+    return finish_node(p, c, NodeKind::PatTupleStruct, s);
   }
   TokenIndex args = c.peek(1);
   if (peek_char(p, c, '!') && args != kNoToken && t.is_group(args)) {
     c.bump();
     p.mark(c.bump(), Mark::Verbatim);
-    return finish(p, c, NodeKind::PatMacro, s);
+    return finish_node(p, c, NodeKind::PatMacro, s);
   }
   *form = PatForm::RangeStart;
-  return finish(p, c, NodeKind::PatPath, s);
+  return finish_node(p, c, NodeKind::PatPath, s);
 }
 
 // An identifier that binds a name: not a path, a struct, a tuple struct, a
@@ -223,33 +209,33 @@ bool parse_prefixed_subpattern(Parser& p, Cursor& c) {
 
 // &p, &mut p; `&&p` is two references, each `&` written alone.
 bool parse_ref_pat(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();  // one `&`, also of a `&&`
   p.eat_word(c, "mut");
   if (!parse_prefixed_subpattern(p, c)) return false;
-  return finish(p, c, NodeKind::PatRef, s);
+  return finish_node(p, c, NodeKind::PatRef, s);
 }
 
 // box p
 bool parse_box_pat(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();
   if (!parse_prefixed_subpattern(p, c)) return false;
-  return finish(p, c, NodeKind::PatBox, s);
+  return finish_node(p, c, NodeKind::PatBox, s);
 }
 
 // const { expr }
 bool parse_const_block_pat(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();
   if (!parse_block_expr(p, c)) return false;
-  return finish(p, c, NodeKind::PatConst, s);
+  return finish_node(p, c, NodeKind::PatConst, s);
 }
 
 bool parse_wild_pat(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();
-  return finish(p, c, NodeKind::PatWild, s);
+  return finish_node(p, c, NodeKind::PatWild, s);
 }
 
 bool parse_pat_no_range(Parser& p, Cursor& c, PatForm* form) {
@@ -303,28 +289,28 @@ bool parse_subpattern(Parser& p, Cursor& c) {
 bool parse_pat(Parser& p, Cursor& c) {
   Nesting nest(p, c);
   if (!nest) return false;
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (p.peek_punct(c, "..=") || p.peek_punct(c, "...")) {
     if (!parse_range_rest(p, c)) return false;
-    return finish(p, c, NodeKind::PatRange, s);
+    return finish_node(p, c, NodeKind::PatRange, s);
   }
   if (p.eat_punct(c, "..")) {
-    if (!peek_range_end(p, c)) return finish(p, c, NodeKind::PatRest, s);
+    if (!peek_range_end(p, c)) return finish_node(p, c, NodeKind::PatRest, s);
     if (!parse_range_end(p, c)) return false;
-    return finish(p, c, NodeKind::PatRange, s);
+    return finish_node(p, c, NodeKind::PatRange, s);
   }
   PatForm form;
   if (!parse_pat_no_range(p, c, &form)) return false;
   if (form != PatForm::RangeStart || !peek_range_op(p, c)) return true;
   if (!parse_range_rest(p, c)) return false;
-  return finish(p, c, NodeKind::PatRange, s);
+  return finish_node(p, c, NodeKind::PatRange, s);
 }
 
 }  // namespace
 
 // a | b | c, with a leading `|` allowed
 bool parse_pattern(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   bool leading = peek_or_bar(p, c);
   if (leading) c.bump();
   if (!parse_pat(p, c)) return false;
@@ -334,7 +320,7 @@ bool parse_pattern(Parser& p, Cursor& c) {
     if (!parse_pat(p, c)) return false;
     alternatives = true;
   }
-  if (alternatives) finish(p, c, NodeKind::PatOr, s);
+  if (alternatives) finish_node(p, c, NodeKind::PatOr, s);
   return true;
 }
 

@@ -3,6 +3,8 @@
 // its outer attributes; the last expression of a block without `;`.
 #include "syntax/stmt.h"
 
+#include <string_view>
+
 #include "syntax/attr.h"
 #include "syntax/expr.h"
 #include "syntax/expr_rules.h"
@@ -14,10 +16,15 @@ namespace tovrel {
 
 namespace {
 
+constexpr std::string_view kLetOrPattern =
+    "`let` bindings require top-level or-patterns in parentheses";
+
 // let pat: T = init else { diverge };
 bool parse_let(Parser& p, Cursor& c) {
   c.bump();
-  if (!parse_pattern(p, c)) return false;
+  if (p.peek_punct(c, "|")) return p.fail_at(c.peek(), kLetOrPattern);
+  if (!parse_pattern_no_top_alt(p, c)) return false;
+  if (p.peek_punct(c, "|") && !p.peek_punct(c, "||")) return p.fail_at(c.peek(), kLetOrPattern);
   if (p.peek_punct(c, ":") && !p.peek_punct(c, "::")) {
     p.eat_punct(c, ":");
     if (!parse_type(p, c)) return false;

@@ -16,20 +16,6 @@ constexpr std::string_view kTypeWords[] = {"fn", "unsafe", "extern", "for", "imp
 
 enum class TypeForm : uint8_t { Path, Paren, Other };
 
-struct NodeStart {
-  uint32_t node;
-  TokenIndex begin;
-};
-
-NodeStart start(const Parser& p, const Cursor& c) {
-  return {p.open_node(), c.pos()};
-}
-
-bool finish(Parser& p, const Cursor& c, NodeKind kind, NodeStart s) {
-  p.close_node(kind, s.node, s.begin, c.pos());
-  return true;
-}
-
 bool parse_type_impl(Parser& p, Cursor& c, bool plus);
 bool parse_bound(Parser& p, Cursor& c);
 
@@ -62,34 +48,34 @@ bool peek_bound(const Parser& p, const Cursor& c) {
 
 // A leaf type of one token: `!`, `_`.
 bool parse_leaf(Parser& p, Cursor& c, NodeKind kind) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();
-  return finish(p, c, kind, s);
+  return finish_node(p, c, kind, s);
 }
 
 // &T, &'a mut T; `&&T` is two references, each `&` written alone.
 bool parse_ref_type(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();  // one `&`, also of a `&&`
   if (p.peek_lifetime(c) && !parse_lifetime(p, c)) return false;
   p.eat_word(c, "mut");
   if (!parse_type_impl(p, c, false)) return false;
-  return finish(p, c, NodeKind::TypeRef, s);
+  return finish_node(p, c, NodeKind::TypeRef, s);
 }
 
 // *const T, *mut T
 bool parse_ptr_type(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();
   if (!p.eat_word(c, "const") && !p.eat_word(c, "mut"))
     return p.fail_expected(c, "`const` or `mut`");
   if (!parse_type_impl(p, c, false)) return false;
-  return finish(p, c, NodeKind::TypePtr, s);
+  return finish_node(p, c, NodeKind::TypePtr, s);
 }
 
 // (), (T,), (A, B), (T)
 bool parse_paren_type(Parser& p, Cursor& c, TypeForm* form) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   Cursor inner = c.contents(c.bump());
   bool tuple = inner.at_end();
   if (!tuple) {
@@ -102,24 +88,24 @@ bool parse_paren_type(Parser& p, Cursor& c, TypeForm* form) {
   }
   p.finish_group(inner);
   *form = tuple ? TypeForm::Other : TypeForm::Paren;
-  return finish(p, c, tuple ? NodeKind::TypeTuple : NodeKind::TypeParen, s);
+  return finish_node(p, c, tuple ? NodeKind::TypeTuple : NodeKind::TypeParen, s);
 }
 
 // [T], [T; N]
 bool parse_slice_type(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   Cursor inner = c.contents(c.bump());
   if (!parse_type(p, inner)) return false;
   bool array = p.eat_punct(inner, ";");
   if (array && !parse_expr(p, inner)) return false;
   p.finish_group(inner);
-  return finish(p, c, array ? NodeKind::TypeArray : NodeKind::TypeSlice, s);
+  return finish_node(p, c, array ? NodeKind::TypeArray : NodeKind::TypeSlice, s);
 }
 
 // #[attr] name: T, _: T, T, ...
 bool parse_fn_ptr_param(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (!parse_outer_attributes(p, c, nullptr)) return false;
   TokenIndex name = c.peek();
   bool named = (is_identifier(t, name) || t.is_word(name, "_")) && peek_char(p, c, ':', 1) &&
@@ -128,23 +114,23 @@ bool parse_fn_ptr_param(Parser& p, Cursor& c) {
     c.bump();
     c.bump();
   }
-  if (p.eat_punct(c, "...")) return finish(p, c, NodeKind::Variadic, s);
+  if (p.eat_punct(c, "...")) return finish_node(p, c, NodeKind::Variadic, s);
   if (!parse_type(p, c)) return false;
-  return finish(p, c, NodeKind::FnPtrParam, s);
+  return finish_node(p, c, NodeKind::FnPtrParam, s);
 }
 
 // -> T, where `+` is not taken
 bool parse_return_type(Parser& p, Cursor& c) {
   if (!p.peek_punct(c, "->")) return true;
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   p.eat_punct(c, "->");
   if (!parse_type_impl(p, c, false)) return false;
-  return finish(p, c, NodeKind::ReturnType, s);
+  return finish_node(p, c, NodeKind::ReturnType, s);
 }
 
 // for<'a> unsafe extern "C" fn(A, b: B, ...) -> R
 bool parse_fn_ptr(Parser& p, Cursor& c) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (!parse_for_binder(p, c)) return false;
   p.eat_word(c, "unsafe");
   if (p.eat_word(c, "extern")) {
@@ -160,7 +146,7 @@ bool parse_fn_ptr(Parser& p, Cursor& c) {
   }
   p.finish_group(inner);
   if (!parse_return_type(p, c)) return false;
-  return finish(p, c, NodeKind::TypeFnPtr, s);
+  return finish_node(p, c, NodeKind::TypeFnPtr, s);
 }
 
 // One bound where `+` is not taken, all of them where it is.
@@ -172,32 +158,32 @@ bool parse_bounds_in(Parser& p, Cursor& c, bool plus) {
 
 // impl A + B, dyn A + 'a
 bool parse_keyword_bounds(Parser& p, Cursor& c, bool plus, NodeKind kind) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();
   if (!parse_bounds_in(p, c, plus)) return false;
-  return finish(p, c, kind, s);
+  return finish_node(p, c, kind, s);
 }
 
 // for<'a> Fn(&'a T) + Send, a trait object written without `dyn`
 bool parse_binder_bounds(Parser& p, Cursor& c, bool plus) {
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (!parse_bounds_in(p, c, plus)) return false;
-  return finish(p, c, NodeKind::TypeBounds, s);
+  return finish_node(p, c, NodeKind::TypeBounds, s);
 }
 
 // Vec<T>, <T as Tr>::X, m!(tokens)
 bool parse_path_type(Parser& p, Cursor& c, TypeForm* form) {
   const TokenTable& t = p.tokens();
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Type)) return false;
   TokenIndex args = c.peek(1);
   if (peek_char(p, c, '!') && args != kNoToken && t.is_group(args)) {
     c.bump();
     p.mark(c.bump(), Mark::Verbatim);
-    return finish(p, c, NodeKind::TypeMacro, s);
+    return finish_node(p, c, NodeKind::TypeMacro, s);
   }
   *form = TypeForm::Path;
-  return finish(p, c, NodeKind::TypePath, s);
+  return finish_node(p, c, NodeKind::TypePath, s);
 }
 
 bool parse_type_form(Parser& p, Cursor& c, bool plus, TypeForm* form) {
@@ -244,20 +230,20 @@ bool parse_type_impl(Parser& p, Cursor& c, bool plus) {
   Nesting nest(p, c);
   if (!nest) return false;
   if (!plus && peek_fragment(p, c)) return parse_type_fragment(p, c);
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   TypeForm form;
   if (!parse_type_form(p, c, plus, &form)) return false;
   if (!plus || !peek_char(p, c, '+')) return true;
   if (form == TypeForm::Other) return p.fail_at(c.peek(), "ambiguous `+` in a type");
   c.bump();
   if (!parse_type_bounds(p, c, true)) return false;
-  return finish(p, c, NodeKind::TypeBounds, s);
+  return finish_node(p, c, NodeKind::TypeBounds, s);
 }
 
 // use<'a, T, Self>
 bool parse_use_bound(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   c.bump();  // use
   c.bump();  // `<`
   while (!peek_char(p, c, '>')) {
@@ -272,7 +258,7 @@ bool parse_use_bound(Parser& p, Cursor& c) {
     if (!p.eat_punct(c, ",") && !peek_char(p, c, '>')) return p.fail_expected(c, "`,` or `>`");
   }
   c.bump();
-  return finish(p, c, NodeKind::UseBound, s);
+  return finish_node(p, c, NodeKind::UseBound, s);
 }
 
 // for<'a>, ?, ~const, const, async, in front of a trait path
@@ -295,22 +281,22 @@ bool parse_bound_modifiers(Parser& p, Cursor& c) {
 bool parse_bound(Parser& p, Cursor& c) {
   Nesting nest(p, c);
   if (!nest) return false;
-  NodeStart s = start(p, c);
+  NodeBegin s = start_node(p, c);
   if (p.peek_lifetime(c)) {
     if (!parse_lifetime(p, c)) return false;
-    return finish(p, c, NodeKind::LifetimeBound, s);
+    return finish_node(p, c, NodeKind::LifetimeBound, s);
   }
   if (p.peek_word(c, "use") && peek_char(p, c, '<', 1)) return parse_use_bound(p, c);
   if (p.peek_group(c, Delimiter::Parenthesis)) {
     Cursor inner = c.contents(c.bump());
     if (!parse_bound(p, inner)) return false;
     p.finish_group(inner);
-    return finish(p, c, NodeKind::TraitBound, s);
+    return finish_node(p, c, NodeKind::TraitBound, s);
   }
   if (!parse_bound_modifiers(p, c)) return false;
   if (!peek_path(p, c, PathStyle::Type)) return p.fail_expected(c, "trait bound");
   if (!parse_path(p, c, PathStyle::Type)) return false;
-  return finish(p, c, NodeKind::TraitBound, s);
+  return finish_node(p, c, NodeKind::TraitBound, s);
 }
 
 }  // namespace
