@@ -187,10 +187,7 @@ fn generics_and_where_clauses() {
         );
     }
     for k in 0..5 {
-        assert_eq!(
-            annotated::rotate([1, 2, 3], k),
-            plain::rotate([1, 2, 3], k)
-        );
+        assert_eq!(annotated::rotate([1, 2, 3], k), plain::rotate([1, 2, 3], k));
     }
     assert_eq!(annotated::rotate([], 3), plain::rotate::<0>([], 3));
     let words: &[&str] = &["a", "abc", "ab"];
@@ -207,7 +204,13 @@ fn expressions_and_control_flow() {
             "{a} {b}"
         );
     }
-    for values in [&[][..], &[4, 2, 7], &[-1, 3, 3, 8], &[9, 20, 1], &[12, 0, 6]] {
+    for values in [
+        &[][..],
+        &[4, 2, 7],
+        &[-1, 3, 3, 8],
+        &[9, 20, 1],
+        &[12, 0, 6],
+    ] {
         assert_eq!(
             annotated::control(values),
             plain::control(values),
@@ -235,10 +238,7 @@ fn closures_returned_and_macros_in_bodies() {
 #[test]
 fn async_bodies() {
     for (a, b) in [(0, 0), (2, 3)] {
-        assert_eq!(
-            run(annotated::add_later(a, b)),
-            run(plain::add_later(a, b))
-        );
+        assert_eq!(run(annotated::add_later(a, b)), run(plain::add_later(a, b)));
     }
     let values = [1, 2, 3];
     assert_eq!(

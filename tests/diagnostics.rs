@@ -222,5 +222,8 @@ fn annotate_puts_the_attribute_on() {
             .collect()
     };
     assert_eq!(messages(false), Vec::<String>::new());
-    assert_eq!(messages(true), ["expected identifier, found keyword `self`"]);
+    assert_eq!(
+        messages(true),
+        ["expected identifier, found keyword `self`"]
+    );
 }

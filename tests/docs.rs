@@ -21,6 +21,11 @@ const LINKS: &[(&str, &str)] = &[
     ("struct.Widget.html", "TV_widget_size"),
 ];
 
+// (page, NAME) of wrappers named like the C function: their pages link NAME
+// too, and they carry no alias (the documentation build, like the compiler,
+// refuses an alias equal to the item's name, so it would have failed).
+const SAME_NAME_LINKS: &[(&str, &str)] = &[("fn.len.html", "len"), ("struct.Widget.html", "new")];
+
 fn document_example() -> PathBuf {
     let target = PathBuf::from(env!("CARGO_TARGET_TMPDIR")).join("doc-target");
     let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
@@ -81,7 +86,7 @@ fn search_index(doc: &Path) -> String {
 fn example_documentation_links_and_aliases_each_name() {
     let doc = document_example();
     let crate_doc = doc.join("tovrel_example");
-    for (page, name) in LINKS {
+    for (page, name) in LINKS.iter().chain(SAME_NAME_LINKS) {
         let html = read(&crate_doc.join(page));
         let link = format!(
             "<p>This corresponds to <a href=\"{MANUAL_BASE}/docs/manmaster/man3/{name}.html\"><code>{name}</code></a>.</p>"

@@ -115,10 +115,7 @@ fn fragments_compile_and_keep_their_grouping() {
 
 #[test]
 fn an_argument_in_invisible_groups_is_name() {
-    for (name, record) in [
-        ("TV_wrapped", WRAPPED),
-        ("TV_wrapped_twice", WRAPPED_TWICE),
-    ] {
+    for (name, record) in [("TV_wrapped", WRAPPED), ("TV_wrapped_twice", WRAPPED_TWICE)] {
         let alias = format!("    literal \"{name}\" site\n");
         let link = format!("literal \"This corresponds to [`{name}`](");
         assert!(

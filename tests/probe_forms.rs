@@ -4,10 +4,13 @@
 // records what `corresponds` made of it. The second record must equal
 // tests/probe/forms_<name>.expected, and must be the first one with only the
 // changes that re-emission makes: the three added attributes, delimiters of
-// rebuilt groups on the whole group's span, spacing set per operator, and the
+// rebuilt groups on the whole group's span, spacing set per operator, the
 // tokens a case lists as left out (`where` with no predicate, `:` with no
-// bound). Generic parameters out of order (`<T, 'a>`) never reach the macro,
-// since the compiler refuses them first.
+// bound), and a lifetime parameter written after type parameters moved
+// first. (The compiler checks the order of generic parameters only after
+// expansion, so `<T, 'a>` does reach the macro.) Spacing is checked by the
+// expected files and by the rule that a joint character touches the next.
+// `#[rustfmt::skip]` keeps forms that the formatter would rewrite.
 
 mod support;
 
@@ -31,6 +34,7 @@ pub mod restricted {
     use tovrel_macros::corresponds;
     use tovrel_probe::probe;
 
+    #[rustfmt::skip]
     #[probe(RAW_ABI_IN)]
     #[corresponds(TV_raw_abi)]
     #[probe(RAW_ABI)]
@@ -69,6 +73,7 @@ where
     }
 }
 
+#[rustfmt::skip]
 #[probe(NO_BOUNDS_IN)]
 #[corresponds(TV_no_bounds)]
 #[probe(NO_BOUNDS)]
@@ -148,6 +153,7 @@ impl Meter {
 #[probe(ATTRIBUTES)]
 #[cfg_attr(all(), allow(dead_code, unused_mut))]
 #[must_use = "the sum"]
+#[doc(alias("TV_attributes_other"))]
 #[unsafe(export_name = "tv_forms_attributes")]
 #[rustfmt::skip]
 pub extern "C" fn attributes() -> u8 {
@@ -226,6 +232,7 @@ pub fn control(values: &[u8]) -> u32 {
     }
 }
 
+#[rustfmt::skip]
 #[probe(OPERATORS_IN)]
 #[corresponds(TV_operators)]
 #[probe(OPERATORS)]
@@ -290,7 +297,10 @@ pub fn structs(base: Point) -> Point {
     let moved = Point { x: 1, ..base };
     let arr = [0u8; 3];
     let one = (arr.len() as u8,);
-    Point { x: x + moved.x + one.0, y: moved.y }
+    Point {
+        x: x + moved.x + one.0,
+        y: moved.y,
+    }
 }
 
 // ---- The cases ----
@@ -300,7 +310,7 @@ struct Case {
     before: &'static str,
     after: &'static str,
     // Tokens of the handed-in item that re-emission leaves out, as "kind
-    // text", each the first such token not yet matched, in order.
+    // text", each the first such token from `fn` on not yet matched.
     left_out: &'static [&'static str],
     // The generic parameter list ends with a lifetime parameter written
     // without a comma after type parameters: it moves first, followed by a
@@ -519,11 +529,16 @@ fn expected_after(case: &Case) -> String {
     if case.lifetime_moves_first {
         move_last_lifetime_first(&mut tokens);
     }
+    let signature = tokens
+        .iter()
+        .position(|t| t.depth == 0 && t.kind == "ident" && t.text == "fn")
+        .expect("`fn`");
     for left_out in case.left_out {
-        let at = tokens
-            .iter()
-            .position(|t| format!("{} {}", t.kind, t.text) == *left_out)
-            .unwrap_or_else(|| panic!("{}: no {left_out} in\n{}", case.name, case.before));
+        let at = signature
+            + tokens[signature..]
+                .iter()
+                .position(|t| format!("{} {}", t.kind, t.text) == *left_out)
+                .unwrap_or_else(|| panic!("{}: no {left_out} in\n{}", case.name, case.before));
         tokens.remove(at);
     }
     render(&tokens)
@@ -533,8 +548,15 @@ fn expected_after(case: &Case) -> String {
 fn move_last_lifetime_first(tokens: &mut Vec<Token>) {
     let top = |t: &Token, text: &str| t.depth == 0 && t.kind == "punct" && t.text == text;
     let open = tokens.iter().position(|t| top(t, "<")).expect("`<`");
-    let close = open + tokens[open..].iter().position(|t| top(t, ">")).expect("`>`");
-    let lifetime = (open..close).rev().find(|&i| top(&tokens[i], "'")).expect("a lifetime");
+    let close = open
+        + tokens[open..]
+            .iter()
+            .position(|t| top(t, ">"))
+            .expect("`>`");
+    let lifetime = (open..close)
+        .rev()
+        .find(|&i| top(&tokens[i], "'"))
+        .expect("a lifetime");
     let moved: Vec<Token> = tokens.drain(lifetime..close).collect();
     let comma = Token {
         depth: 0,
@@ -563,7 +585,10 @@ fn expansions_match_expected_files() {
     let failures: Vec<String> = CASES
         .iter()
         .filter_map(|case| {
-            compare_with_file(&dir.join(format!("forms_{}.expected", case.name)), case.after)
+            compare_with_file(
+                &dir.join(format!("forms_{}.expected", case.name)),
+                case.after,
+            )
         })
         .collect();
     assert!(failures.is_empty(), "{}", failures.join("\n"));

@@ -68,7 +68,11 @@ fn the_alias_is_there_exactly_when_the_names_differ() {
         let line = format!(
             "  literal \"This corresponds to [`{name}`]({MANUAL_BASE}/docs/manmaster/man3/{name}.html).\" site\n"
         );
-        assert_eq!(record.matches(&line).count(), 1, "{name}: the link\n{record}");
+        assert_eq!(
+            record.matches(&line).count(),
+            1,
+            "{name}: the link\n{record}"
+        );
         let aliases = record.matches("ident alias site").count();
         assert_eq!(aliases, usize::from(has_alias), "{name}: aliases\n{record}");
         if has_alias {

@@ -2,9 +2,12 @@
 // body, expanded by the real compiler and called: a piece that the expansion
 // dropped or garbled would fail to compile or give another result. (Generic
 // parameter defaults and C-variadic definitions are refused or unstable on
-// functions, so they are not here.)
+// functions, so they are not here.) `#[rustfmt::skip]` keeps forms that the
+// formatter would rewrite: `extern fn`, a raw ABI string, empty bounds, a
+// trailing comma.
 
 use std::fmt::Debug;
+use std::future::Future;
 use std::pin::Pin;
 use std::rc::Rc;
 
@@ -18,11 +21,13 @@ pub(crate) const unsafe extern "C" fn qualified(x: u8) -> u8 {
 }
 
 #[allow(missing_abi)]
+#[rustfmt::skip]
 #[corresponds(TV_bare_extern)]
 pub extern fn bare_extern(x: i32) -> i32 {
     x * 2
 }
 
+#[rustfmt::skip]
 #[corresponds(TV_raw_abi)]
 pub extern r"C" fn raw_abi(x: i32) -> i32 {
     x * 3
@@ -67,7 +72,11 @@ where
 
 #[corresponds(TV_longest)]
 pub fn longest<'a, 'b: 'a, T: ?Sized + AsRef<str> + 'b>(a: &'a str, b: &'b T) -> &'a str {
-    if a.len() >= b.as_ref().len() { a } else { b.as_ref() }
+    if a.len() >= b.as_ref().len() {
+        a
+    } else {
+        b.as_ref()
+    }
 }
 
 #[corresponds(TV_apply)]
@@ -79,6 +88,7 @@ where
     f("four")
 }
 
+#[rustfmt::skip]
 #[corresponds(TV_no_bounds)]
 pub fn no_bounds<T:, 'a:>(x: &'a T) -> &'a T
 where
@@ -129,12 +139,21 @@ pub fn prefix<'a>(text: &'a str, n: usize) -> impl Iterator<Item = char> + use<'
 }
 
 #[corresponds(TV_call_dyn)]
-pub fn call_dyn(f: &dyn Fn(u8) -> u8, boxed: Box<dyn Debug + Send + 'static>, x: u8) -> (u8, String) {
+pub fn call_dyn(
+    f: &dyn Fn(u8) -> u8,
+    boxed: Box<dyn Debug + Send + 'static>,
+    x: u8,
+) -> (u8, String) {
     (f(x), format!("{boxed:?}"))
 }
 
 #[corresponds(TV_twice)]
-pub fn twice(f: fn(i32) -> i32, g: unsafe extern "C" fn(i32) -> i32, h: for<'a> fn(&'a u8) -> &'a u8, x: i32) -> i32 {
+pub fn twice(
+    f: fn(i32) -> i32,
+    g: unsafe extern "C" fn(i32) -> i32,
+    h: for<'a> fn(&'a u8) -> &'a u8,
+    x: i32,
+) -> i32 {
     // SAFETY: `g` is a safe function behind an unsafe pointer type.
     f(f(x)) + unsafe { g(0) } + i32::from(*h(&1))
 }
@@ -148,7 +167,10 @@ pub fn arrays(grid: [[u8; 2]; 2 * 1], flat: &[u8], raw: *const u8, raw_mut: *mut
 #[corresponds(TV_tuples)]
 pub fn tuples(unit: (), one: (u8,), nested: (u8, (i16, char))) -> (i16, char) {
     let () = unit;
-    (i16::from(one.0) + nested.1 .0 + i16::from(nested.0), nested.1 .1)
+    (
+        i16::from(one.0) + nested.1 .0 + i16::from(nested.0),
+        nested.1 .1,
+    )
 }
 
 macro_rules! byte {
@@ -227,7 +249,11 @@ impl Meter {
 
     #[corresponds(TV_meter_lifetime)]
     pub fn with_lifetime<'a>(&'a self, other: &'a u32) -> &'a u32 {
-        if self.0 > *other { &self.0 } else { other }
+        if self.0 > *other {
+            &self.0
+        } else {
+            other
+        }
     }
 
     #[corresponds(TV_meter_mut_lifetime)]
@@ -235,6 +261,7 @@ impl Meter {
         &mut self.0
     }
 
+    #[rustfmt::skip]
     #[corresponds(TV_meter_typed)]
     pub fn typed(self: &Self, n: u32,) -> u32 {
         self.0 * n
@@ -291,8 +318,10 @@ fn qualifiers_and_abis() {
     assert_eq!(as_c(1), 3);
     // SAFETY: both read a live byte.
     assert_eq!(unsafe { unsafe_system(&byte) }, 7);
-    let future = unsafe { async_unsafe(&byte) };
-    drop(future);
+    // SAFETY: as above; the future holds no other borrow.
+    let future = std::pin::pin!(unsafe { async_unsafe(&byte) });
+    let mut cx = std::task::Context::from_waker(std::task::Waker::noop());
+    assert_eq!(future.poll(&mut cx), std::task::Poll::Ready(7));
 }
 
 #[test]
@@ -322,7 +351,10 @@ fn types() {
     assert_eq!(evens(7).collect::<Vec<_>>(), [0, 2, 4, 6]);
     assert_eq!(total(vec![1, 2, 3]), 6);
     assert_eq!(prefix("hello", 2).collect::<String>(), "he");
-    assert_eq!(call_dyn(&|x| x * 2, Box::new('c'), 4), (8, "'c'".to_string()));
+    assert_eq!(
+        call_dyn(&|x| x * 2, Box::new('c'), 4),
+        (8, "'c'".to_string())
+    );
     assert_eq!(twice(add_one, negate, same, 1), 3 + 0 + 1);
     let mut slot = 0u8;
     assert_eq!(arrays([[1, 2], [3, 4]], &[5], &slot, &mut slot), 5);

@@ -1,26 +1,49 @@
 // Fuzz target: bytes as Rust source, through the test lexer and the whole
 // expansion. The first line is the attribute's argument, the rest the item.
 //
-// Whatever the source, an expansion that lexes must give a well-formed op
-// list (relex_output finds no fault), the same op list a second time, and,
-// when it is the function rather than a compile error, a function that the
-// core accepts again: what the macro writes out is read back by the compiler.
+// The core reads the lexed table from a guarded copy (guarded_table.h), so
+// any read outside it crashes. Whatever the source, an expansion that lexes
+// must give a well-formed op list (relex_output finds no fault), the same op
+// list a second time, and, when it is the function rather than a compile
+// error, a function that the core accepts again: what the macro writes out
+// is read back by the compiler.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "support/expand.h"
+#include "guarded_table.h"
+#include "support/lexer.h"
+#include "support/relex.h"
+#include "support/render.h"
 
 namespace {
 
-using tovrel::test::Expanded;
+using tovrel::test::LexedInput;
 
 [[noreturn]] void fault(const std::string& what) {
   std::fprintf(stderr, "expand_source_fuzzer: %s\n", what.c_str());
   std::abort();
 }
+
+// One expansion of a lexed table, read from a guarded copy of it.
+class Expansion {
+ public:
+  explicit Expansion(const LexedInput& in) : table_(in.view()) {
+    if (!table_.ok()) fault("cannot reserve address space for the guarded table");
+    out_ = tovrel_expand(&table_.input());
+  }
+  ~Expansion() { tovrel_output_free(out_); }
+  Expansion(const Expansion&) = delete;
+  Expansion& operator=(const Expansion&) = delete;
+
+  const tovrel_output& out() const { return *out_; }
+
+ private:
+  tovrel::fuzz::GuardedTable table_;
+  tovrel_output* out_ = nullptr;
+};
 
 // A compile error starts `::core::compile_error!`; the function starts with
 // its attributes, the added documentation among them.
@@ -35,16 +58,20 @@ bool same_ops(const tovrel_output& a, const tovrel_output& b) {
 }
 
 void check_expansion(std::string_view arg, std::string_view item) {
-  Expanded first = tovrel::test::expand(arg, item);
-  if (first.output() == nullptr) return;  // does not lex: the compiler never calls us
-  if (std::optional<std::string> p = first.problem()) fault("faulty op list: " + *p);
-  Expanded second = tovrel::test::expand(arg, item);
-  if (!same_ops(*first.output(), *second.output())) fault("a second expansion differs");
-  if (is_compile_error(*first.output())) return;
-  Expanded again = tovrel::test::expand(first.relexed());
-  if (std::optional<std::string> p = again.problem()) fault("re-expansion: faulty op list: " + *p);
-  if (is_compile_error(*again.output())) {
-    fault("the re-emitted function is refused: " + again.text() + "\nre-emitted: " + first.text());
+  LexedInput in = tovrel::test::lex_expansion(arg, item);
+  if (in.error) return;  // the compiler never hands over what does not lex
+  Expansion first(in);
+  LexedInput relexed = tovrel::test::relex_output(first.out(), in);
+  if (relexed.error) fault("faulty op list: " + *relexed.error);
+  Expansion second(in);
+  if (!same_ops(first.out(), second.out())) fault("a second expansion differs");
+  if (is_compile_error(first.out())) return;
+  Expansion again(relexed);
+  LexedInput twice = tovrel::test::relex_output(again.out(), relexed);
+  if (twice.error) fault("re-expansion: faulty op list: " + *twice.error);
+  if (is_compile_error(again.out())) {
+    fault("the re-emitted function is refused: " + tovrel::test::render(again.out(), relexed) +
+          "\nre-emitted: " + tovrel::test::render(first.out(), in));
   }
 }
 

@@ -1,8 +1,9 @@
 // Fuzz target: arbitrary token tables (table_bytes.h) handed to the C entry.
 //
 // The core must refuse a table that breaks its rules (status MALFORMED, no
-// ops, a message) or expand it, and never read outside the table: the tokens
-// and the text sit in allocations of exactly their size. An expansion's ops
+// ops, a message) or expand it, and never read outside the table: it reads a
+// guarded copy (guarded_table.h), where any access outside crashes. An
+// expansion's ops
 // must stay inside the table too (COPY of an existing token, span ids below
 // span_count, texts inside the output arena, groups balanced), and the same
 // table must give the same answer twice.
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "guarded_table.h"
 #include "table_bytes.h"
 #include "tovrel/abi.h"
 
@@ -76,7 +78,9 @@ bool same_output(const tovrel_output& a, const tovrel_output& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tovrel::fuzz::TableBytes table(data, size);
+  tovrel::fuzz::TableBytes bytes(data, size);
+  tovrel::fuzz::GuardedTable table(bytes.input());
+  if (!table.ok()) fault("cannot reserve address space for the guarded table", 0);
   tovrel_output* first = tovrel_expand(&table.input());
   if (first == nullptr) fault("tovrel_expand returned null", 0);
   check_output(table.input(), *first);

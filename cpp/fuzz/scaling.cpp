@@ -6,7 +6,9 @@
 // from the same mix of statements (expressions of every precedence, calls
 // and method chains, closures, control flow, patterns, nested blocks), and
 // prints the best of several expansion times for each, per KB, and the ratio
-// of the two against the ratio of the sizes. Lexing is not timed.
+// of the two against the ratio of the sizes. Then the same for each shape of
+// deep_inputs.h at 10,000 and 100,000 repetitions: a nesting past the bound
+// is refused, which should cost no more than reading it. Lexing is not timed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "deep_inputs.h"
 #include "support/lexer.h"
 
 namespace tovrel::fuzz {
@@ -55,14 +58,14 @@ std::string body_of_size(size_t bytes) {
 }
 
 // Best of `runs` expansions, in seconds.
-double expansion_time(const test::LexedInput& lexed, int runs) {
+double expansion_time(const test::LexedInput& lexed, int runs, bool must_expand) {
   tovrel_input input = lexed.view();
   double best = 1e30;
   for (int r = 0; r < runs; ++r) {
     auto start = std::chrono::steady_clock::now();
     tovrel_output* out = tovrel_expand(&input);
     auto end = std::chrono::steady_clock::now();
-    if (out->status != TOVREL_OK || out->op_count == 0 || out->ops[0].ch == ':') {
+    if (must_expand && (out->status != TOVREL_OK || out->op_count == 0 || out->ops[0].ch == ':')) {
       std::fprintf(stderr, "scaling: the generated function did not expand\n");
       std::exit(1);
     }
@@ -78,14 +81,26 @@ struct Measured {
   double seconds;
 };
 
-Measured measure(size_t kb, int runs) {
-  std::string item = body_of_size(kb * 1000);
+Measured measure_item(const std::string& item, int runs, bool must_expand) {
   test::LexedInput lexed = test::lex_expansion("X_new", item);
   if (lexed.error) {
     std::fprintf(stderr, "scaling: %s\n", lexed.error->c_str());
     std::exit(1);
   }
-  return {item.size(), lexed.tokens.size(), expansion_time(lexed, runs)};
+  return {item.size(), lexed.tokens.size(), expansion_time(lexed, runs, must_expand)};
+}
+
+// Shapes whose time grows more than twice as fast as their size are marked.
+void print_shapes() {
+  std::printf("\n%-24s %10s %10s %8s\n", "shape", "10k ms", "100k ms", "ratio");
+  for (const DeepShape& shape : kDeepShapes) {
+    Measured small = measure_item(deep_item(shape, 10000), 5, false);
+    Measured large = measure_item(deep_item(shape, 100000), 3, false);
+    double ratio = large.seconds / small.seconds;
+    std::printf("%-24.*s %10.3f %10.3f %8.1f%s\n", static_cast<int>(shape.name.size()),
+                shape.name.data(), small.seconds * 1e3, large.seconds * 1e3, ratio,
+                ratio > 20 ? "  superlinear" : "");
+  }
 }
 
 void print(const char* label, const Measured& m) {
@@ -101,11 +116,12 @@ int main(int argc, char** argv) {
   using namespace tovrel::fuzz;
   size_t small_kb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
   size_t large_kb = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000;
-  Measured small = measure(small_kb, 20);
-  Measured large = measure(large_kb, 5);
+  Measured small = measure_item(body_of_size(small_kb * 1000), 20, true);
+  Measured large = measure_item(body_of_size(large_kb * 1000), 5, true);
   print("small", small);
   print("large", large);
   std::printf("size ratio %.2f, time ratio %.2f (linear: equal)\n",
               static_cast<double>(large.bytes) / small.bytes, large.seconds / small.seconds);
+  print_shapes();
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "table_bytes.h"
 
-#include <cstring>
-
 namespace tovrel::fuzz {
 
 namespace {
@@ -59,14 +57,12 @@ TableBytes::TableBytes(const uint8_t* data, size_t size) {
   const uint8_t* tokens = text + text_len;
   size_t count = (rest - text_len) / kTokenBytes;
 
-  text_.reset(new char[text_len]);
-  if (text_len > 0) std::memcpy(text_.get(), text, text_len);
-  tokens_.reset(new tovrel_token[count]);
-  for (size_t i = 0; i < count; ++i) tokens_[i] = read_token(tokens + i * kTokenBytes);
+  text_.assign(reinterpret_cast<const char*>(text), text_len);
+  for (size_t i = 0; i < count; ++i) tokens_.push_back(read_token(tokens + i * kTokenBytes));
 
-  input_.tokens = count > 0 ? tokens_.get() : nullptr;
+  input_.tokens = count > 0 ? tokens_.data() : nullptr;
   input_.token_count = static_cast<uint32_t>(count);
-  input_.text = text_.get();
+  input_.text = text_.data();
   input_.text_len = static_cast<uint32_t>(text_len);
 }
 

@@ -13,24 +13,25 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "tovrel/abi.h"
 
 namespace tovrel::fuzz {
 
-// A decoded table. Tokens and text live in allocations of exactly their
-// size, so that AddressSanitizer sees any read past either end.
+// A decoded table; its input() points into it.
 class TableBytes {
  public:
   TableBytes(const uint8_t* data, size_t size);
+  TableBytes(const TableBytes&) = delete;
+  TableBytes& operator=(const TableBytes&) = delete;
 
   const tovrel_input& input() const { return input_; }
 
  private:
-  std::unique_ptr<tovrel_token[]> tokens_;
-  std::unique_ptr<char[]> text_;
+  std::vector<tovrel_token> tokens_;
+  std::string text_;
   tovrel_input input_{};
 };
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../fuzz/deep_inputs.h"
+#include "../fuzz/guarded_table.h"
 #include "support/expand.h"
 
 namespace tovrel {
@@ -447,7 +448,8 @@ TEST(NoState, CoreObjectsHaveNoConstructorsNorMutableGlobals) {
 // --- inputs that once broke the core ---------------------------------------
 
 // The fuzzers' findings, kept as files: the first line is the argument, the
-// rest the item. Each must give a well-formed op list, as in the fuzzer.
+// rest the item. Each must give a well-formed op list, as in the fuzzer, read
+// from a guarded table where a read outside it crashes every time.
 std::filesystem::path source_regressions() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "regressions" /
          "source";
@@ -462,11 +464,14 @@ TEST(FuzzRegressions, SourceInputsExpandCleanly) {
     bytes << file.rdbuf();
     std::string input = bytes.str();
     size_t newline = input.find('\n');
-    std::string arg = input.substr(0, newline);
     std::string item = newline == std::string::npos ? "" : input.substr(newline + 1);
-    Expanded e = test::expand(arg, item);
-    if (!e.output()) continue;  // does not lex
-    EXPECT_FALSE(e.problem()) << entry.path().filename() << ": " << *e.problem();
+    test::LexedInput in = test::lex_expansion(input.substr(0, newline), item);
+    if (in.error) continue;  // the compiler never hands it over
+    fuzz::GuardedTable table(in.view());
+    ASSERT_TRUE(table.ok()) << "cannot reserve address space";
+    tovrel_output* out = tovrel_expand(&table.input());
+    EXPECT_EQ(test::relex_output(*out, in).error, std::nullopt) << entry.path().filename();
+    tovrel_output_free(out);
   }
 }
 

@@ -103,21 +103,20 @@ TEST_P(StmtRefusalTest, RefusesAtToken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, StmtRefusalTest,
-    testing::Values(RefusalCase{"let x = 1", "unexpected end of input, expected `;`", ""},
-                    RefusalCase{"a b", "expected `;`", "b"},
-                    RefusalCase{"let x = 1 let y = 2;", "expected `;`", "let"},
-                    RefusalCase{"async {} let x = 1;", "expected `;`", "let"},
-                    RefusalCase{"m!() x", "expected `;`", "x"},
-                    RefusalCase{"a..b = c;", "expected `;`", "="},
-                    RefusalCase{"{ a b }", "expected `;`", "b"},
-                    RefusalCase{
-                        "#[a]",
-                        "unexpected end of input, expected statement after outer attributes", ""},
-                    RefusalCase{"let x = y else z;", "expected `{`", "z"},
-        RefusalCase{"let A | B = x;",
-                    "`let` bindings require top-level or-patterns in parentheses", "|"},
-        RefusalCase{"let | A = x;",
-                    "`let` bindings require top-level or-patterns in parentheses", "|"}));
+    testing::Values(
+        RefusalCase{"let x = 1", "unexpected end of input, expected `;`", ""},
+        RefusalCase{"a b", "expected `;`", "b"},
+        RefusalCase{"let x = 1 let y = 2;", "expected `;`", "let"},
+        RefusalCase{"async {} let x = 1;", "expected `;`", "let"},
+        RefusalCase{"m!() x", "expected `;`", "x"}, RefusalCase{"a..b = c;", "expected `;`", "="},
+        RefusalCase{"{ a b }", "expected `;`", "b"},
+        RefusalCase{"#[a]", "unexpected end of input, expected statement after outer attributes",
+                    ""},
+        RefusalCase{"let x = y else z;", "expected `{`", "z"},
+        RefusalCase{"let A | B = x;", "`let` bindings require top-level or-patterns in parentheses",
+                    "|"},
+        RefusalCase{"let | A = x;", "`let` bindings require top-level or-patterns in parentheses",
+                    "|"}));
 
 TEST(StmtTest, ParsesLongListsWithoutRecursion) {
   std::string stmts;

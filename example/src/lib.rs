@@ -31,6 +31,17 @@ pub fn new_widget() -> Widget {
 }
 
 impl Widget {
+    /// Creates a widget with the given label and no size.
+    ///
+    /// The wrapper has the C function's name, so a search for `new` finds
+    /// it without an alias.
+    #[corresponds(new)]
+    pub fn new(label: &str) -> Widget {
+        let mut widget = new_widget();
+        widget.set_label(label);
+        widget
+    }
+
     /// Sets the widget's label, replacing the old one.
     #[corresponds(TV_widget_set_label)]
     pub fn set_label(&mut self, label: &str) {
@@ -69,6 +80,12 @@ pub fn label_matches(pattern: &str, label: &str) -> bool {
     glob_match(pattern.as_bytes(), label.as_bytes())
 }
 
+/// The length of a label in bytes, as the C library counts it.
+#[corresponds(len)]
+pub fn len(label: &str) -> usize {
+    label.len()
+}
+
 fn glob_match(pattern: &[u8], text: &[u8]) -> bool {
     // Greedy matching with one backtrack point, the last `*` seen.
     let (mut p, mut t) = (0, 0);
@@ -101,6 +118,12 @@ mod tests {
         widget.set_label("ok");
         widget.resize(3, 4, 0);
         assert_eq!((widget.label(), widget.size()), ("ok", (3, 4)));
+    }
+
+    #[test]
+    fn named_like_the_c_functions() {
+        let widget = Widget::new("abc");
+        assert_eq!((widget.label(), len(widget.label())), ("abc", 3));
     }
 
     #[test]

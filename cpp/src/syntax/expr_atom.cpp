@@ -82,8 +82,8 @@ bool parse_path_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* c
     p.close_node(NodeKind::ExprMacro, s.open, s.begin, c.pos());
     // At the start of a statement `m! {}` is a statement of its own unless a
     // method call or `?` goes on from it.
-    *complete = ctx.start == ExprStart::Statement &&
-                p.tokens().delimiter(g) == Delimiter::Brace && !continues_with_postfix(p, c);
+    *complete = ctx.start == ExprStart::Statement && p.tokens().delimiter(g) == Delimiter::Brace &&
+                !continues_with_postfix(p, c);
     return true;
   }
   if (!ctx.no_struct && p.peek_group(c, Delimiter::Brace)) {
