@@ -112,7 +112,6 @@ fn a_literal_argument_is_underlined_exactly() {
 }
 
 #[test]
-#[ignore = "the parser reports a chained comparison at its second operator only"]
 fn a_chained_comparison_is_underlined_from_its_first_to_its_last_operand() {
     check_underlined("a < b < c", "comparison operators cannot be chained");
 }

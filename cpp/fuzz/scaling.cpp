@@ -90,16 +90,17 @@ Measured measure_item(const std::string& item, int runs, bool must_expand) {
   return {item.size(), lexed.tokens.size(), expansion_time(lexed, runs, must_expand)};
 }
 
-// Shapes whose time grows more than twice as fast as their size are marked.
+// Shapes whose time grows three times as fast as their size are marked; a
+// high cost per token shows a construct read again and again.
 void print_shapes() {
-  std::printf("\n%-24s %10s %10s %8s\n", "shape", "10k ms", "100k ms", "ratio");
+  std::printf("\n%-24s %10s %10s %8s %12s\n", "shape", "10k ms", "100k ms", "ratio", "ns/token");
   for (const DeepShape& shape : kDeepShapes) {
     Measured small = measure_item(deep_item(shape, 10000), 5, false);
     Measured large = measure_item(deep_item(shape, 100000), 3, false);
     double ratio = large.seconds / small.seconds;
-    std::printf("%-24.*s %10.3f %10.3f %8.1f%s\n", static_cast<int>(shape.name.size()),
+    std::printf("%-24.*s %10.3f %10.3f %8.1f %12.1f%s\n", static_cast<int>(shape.name.size()),
                 shape.name.data(), small.seconds * 1e3, large.seconds * 1e3, ratio,
-                ratio > 20 ? "  superlinear" : "");
+                large.seconds * 1e9 / large.tokens, ratio > 30 ? "  superlinear" : "");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "body_parse.h"
 #include "syntax/stmt.h"
@@ -109,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"let x = 1 let y = 2;", "expected `;`", "let"},
         RefusalCase{"async {} let x = 1;", "expected `;`", "let"},
         RefusalCase{"m!() x", "expected `;`", "x"}, RefusalCase{"a..b = c;", "expected `;`", "="},
+        RefusalCase{"..a = b;", "expected `;`", "="},
+        RefusalCase{"-{ f } (x)", "expected `;`", "("},
+        RefusalCase{"..= if a {} else {} (b);", "expected `;`", "("},
         RefusalCase{"{ a b }", "expected `;`", "b"},
         RefusalCase{"#[a]", "unexpected end of input, expected statement after outer attributes",
                     ""},
@@ -117,6 +121,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "|"},
         RefusalCase{"let | A = x;", "`let` bindings require top-level or-patterns in parentheses",
                     "|"}));
+
+// The compiler reads a statement that starts with a macro call with one
+// operator chain more than any other: a second range is taken.
+TEST(StmtTest, ContinuesMacroStatementAfterRange) {
+  ParsedBody r("m!() .. 1 .. 2;", parse_statements);
+  ASSERT_TRUE(r.complete()) << r.failure();
+  EXPECT_EQ(r.brief_tree(), "StmtSemi(ExprRange(ExprRange(ExprMacro(m ! ( )) . . 1) . . 2) ;)");
+  ParsedBody other("a .. 1 .. 2;", parse_statements);
+  ASSERT_FALSE(other.ok);
+  EXPECT_EQ(other.parser.error().message, "expected `;`");
+}
+
+// A block-like fragment that starts a statement is written back in
+// parentheses where an operator goes on from it: bare, `{ 1 } - 1` would be
+// two statements.
+TEST(StmtTest, ParenthesizesBlockLikeFragmentAtStatementStart) {
+  ParsedBody r("⟦{ 1 }⟧ - 1; ⟦{ 2 }⟧; ⟦{ 3 }⟧.f()", parse_statements);
+  ASSERT_TRUE(r.complete()) << r.failure();
+  EXPECT_EQ(r.marked(Mark::Parenthesize), std::vector<std::string>{"⟦{ 1 }⟧"});
+}
 
 TEST(StmtTest, ParsesLongListsWithoutRecursion) {
   std::string stmts;

@@ -110,7 +110,7 @@ class BinaryChain {
   void pop() {
     Pending top = stack_.back();
     stack_.pop_back();
-    p_.close_node(top.op->kind, top.lhs.open, top.lhs.begin, c_.pos());
+    p_.close_node(top.op->kind, top.lhs.node, top.lhs.begin, c_.pos());
     operand_ = top.lhs;
   }
   bool let_allowed_after(const BinaryOp* op) const;
@@ -126,10 +126,12 @@ class BinaryChain {
   // ends: the compiler continues a macro statement (`m!() .. a .. b;`) with
   // one chain more than any other.
   unsigned range_ends_left_ = 1;
+  // Where a chain of comparisons (`a < b < c`) began, once one is seen.
+  TokenIndex chained_from_ = kNoToken;
 };
 
 bool BinaryChain::parse(Prec min, bool* complete) {
-  operand_ = node_start(p_, c_);
+  operand_ = start_node(p_, c_);
   // No operator continues a range that starts the chain: `..a = b` is refused.
   bool prefix_range = !at_fragment(c_) && p_.peek_punct(c_, "..");
   if (ctx_.start == ExprStart::Statement && peek_macro_call(p_, c_)) range_ends_left_ = 2;
@@ -139,16 +141,17 @@ bool BinaryChain::parse(Prec min, bool* complete) {
   if (done || prefix_range) return true;
   while (!range_done_) {
     const BinaryOp* op = peek_binary_op(p_, c_);
+    if (chained_from_ != kNoToken && (op == nullptr || op->prec < Prec::Compare)) break;
     if (op == nullptr || op->prec < min) break;
     if (op->prec == Prec::Cast) {
       if (!parse_cast()) return false;
       continue;
     }
-    TokenIndex op_token = c_.peek();
     if (op->prec == Prec::Compare) {
       reduce_while([](Prec top, Prec in) { return top > in; }, op->prec);
-      if (!stack_.empty() && stack_.back().op->prec == Prec::Compare) {
-        return p_.fail_at(op_token, "comparison operators cannot be chained");
+      // A chain is read to its end and then refused as a whole.
+      if (!stack_.empty() && stack_.back().op->prec == Prec::Compare && chained_from_ == kNoToken) {
+        chained_from_ = stack_.back().lhs.begin;
       }
     } else if (op->prec == Prec::Assign) {
       reduce_while([](Prec top, Prec in) { return top > in; }, op->prec);
@@ -163,6 +166,9 @@ bool BinaryChain::parse(Prec min, bool* complete) {
     p_.eat_punct(c_, op->text);
     stack_.push_back({operand_, op});
     if (!parse_next_operand(op)) return false;
+  }
+  if (chained_from_ != kNoToken) {
+    return p_.fail_since(chained_from_, c_, "comparison operators cannot be chained");
   }
   reduce_all();
   return true;
@@ -194,7 +200,7 @@ bool BinaryChain::let_allowed_after(const BinaryOp* op) const {
 bool BinaryChain::parse_next_operand(const BinaryOp* after) {
   ExprContext ctx = inner_context(ctx_);
   ctx.allow_let = let_allowed_after(after);
-  operand_ = node_start(p_, c_);
+  operand_ = start_node(p_, c_);
   return parse_operand(p_, c_, ctx, nullptr);
 }
 
@@ -208,7 +214,7 @@ bool BinaryChain::parse_range_op(const BinaryOp* op) {
     return parse_next_operand(op);
   }
   if (op->text == "..=") return p_.fail_at(op_token, "inclusive range with no end");
-  p_.close_node(NodeKind::ExprRange, operand_.open, operand_.begin, c_.pos());
+  p_.close_node(NodeKind::ExprRange, operand_.node, operand_.begin, c_.pos());
   if (stack_.empty()) end_range();
   return true;
 }
@@ -219,7 +225,7 @@ bool BinaryChain::parse_cast() {
   c_.bump();
   if (!parse_type_no_bounds(p_, c_)) return false;
   if (const char* m = cast_suffix_refusal(p_, c_)) return p_.fail_at(c_.peek(), m);
-  p_.close_node(NodeKind::ExprCast, operand_.open, operand_.begin, c_.pos());
+  p_.close_node(NodeKind::ExprCast, operand_.node, operand_.begin, c_.pos());
   return true;
 }
 

@@ -31,7 +31,7 @@ std::string expected_separator(char close) {
 // A field of a struct literal: `name: expr`, `0: expr`, `name`, with outer
 // attributes.
 bool parse_field_init(Parser& p, Cursor& c) {
-  NodeStart s = node_start(p, c);
+  NodeStart s = start_node(p, c);
   if (p.peek_punct(c, "#") && !parse_outer_attributes(p, c, nullptr)) return false;
   TokenIndex name = c.peek();
   const TokenTable& t = p.tokens();
@@ -49,7 +49,7 @@ bool parse_field_init(Parser& p, Cursor& c) {
   } else if (t.is_literal(name)) {
     return p.fail_expected(c, "`:`");
   }
-  p.close_node(NodeKind::FieldInit, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::FieldInit, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -79,7 +79,7 @@ bool parse_path_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* c
     if (g == kNoToken || !p.tokens().is_group(g)) return p.fail_expected(c, "`(`, `[` or `{`");
     c.bump();
     p.mark(g, Mark::Verbatim);
-    p.close_node(NodeKind::ExprMacro, s.open, s.begin, c.pos());
+    p.close_node(NodeKind::ExprMacro, s.node, s.begin, c.pos());
     // At the start of a statement `m! {}` is a statement of its own unless a
     // method call or `?` goes on from it.
     *complete = ctx.start == ExprStart::Statement && p.tokens().delimiter(g) == Delimiter::Brace &&
@@ -88,10 +88,10 @@ bool parse_path_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* c
   }
   if (!ctx.no_struct && p.peek_group(c, Delimiter::Brace)) {
     if (!parse_struct_fields(p, c)) return false;
-    p.close_node(NodeKind::ExprStruct, s.open, s.begin, c.pos());
+    p.close_node(NodeKind::ExprStruct, s.node, s.begin, c.pos());
     return true;
   }
-  p.close_node(NodeKind::ExprPath, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprPath, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -111,7 +111,7 @@ bool parse_paren_or_tuple(Parser& p, Cursor& c, NodeStart s) {
     }
   }
   p.finish_group(inner);
-  p.close_node(kind, s.open, s.begin, c.pos());
+  p.close_node(kind, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -132,7 +132,7 @@ bool parse_array(Parser& p, Cursor& c, NodeStart s) {
     }
   }
   p.finish_group(inner);
-  p.close_node(kind, s.open, s.begin, c.pos());
+  p.close_node(kind, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -191,14 +191,14 @@ bool parse_invisible_operand(Parser& p, Cursor& c, ExprContext ctx, NodeStart s)
   }
   if (path && !ctx.no_struct && p.peek_group(c, Delimiter::Brace)) {
     if (!parse_struct_fields(p, c)) return false;
-    p.close_node(NodeKind::ExprStruct, s.open, s.begin, c.pos());
+    p.close_node(NodeKind::ExprStruct, s.node, s.begin, c.pos());
   }
   return true;
 }
 
 bool parse_literal(Parser& p, Cursor& c, NodeStart s) {
   c.bump();
-  p.close_node(NodeKind::ExprLiteral, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprLiteral, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -249,7 +249,7 @@ bool parse_primary(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* com
   if (t.is_group_of(i, Delimiter::Bracket)) return parse_array(p, c, s);
   if (peek_closure(p, c)) return parse_closure(p, c, ctx, s);
   bool handled = false;
-  if (!parse_block_like(p, c, ctx, s, &handled)) return false;
+  if (!parse_block_like(p, c, s, &handled)) return false;
   if (handled) {
     *complete = ctx.start != ExprStart::Inner && p.nodes().back().kind != NodeKind::ExprAsync;
     return true;

@@ -17,14 +17,14 @@ bool peek_bar(const Parser& p, const Cursor& c, unsigned n) {
 
 // #[attr] pat: T
 bool parse_closure_param(Parser& p, Cursor& c) {
-  NodeStart s = node_start(p, c);
+  NodeStart s = start_node(p, c);
   if (p.peek_punct(c, "#") && !parse_outer_attributes(p, c, nullptr)) return false;
   if (!parse_pattern_no_top_alt(p, c)) return false;
   if (p.peek_punct(c, ":") && !p.peek_punct(c, "::")) {
     p.eat_punct(c, ":");
     if (!parse_type(p, c)) return false;
   }
-  p.close_node(NodeKind::ClosureParam, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ClosureParam, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -61,7 +61,7 @@ bool parse_closure(Parser& p, Cursor& c, ExprContext ctx, NodeStart s) {
   } else if (!parse_expr_with(p, c, inner_context(ctx), Prec::Lowest, nullptr)) {
     return false;
   }
-  p.close_node(NodeKind::ExprClosure, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprClosure, s.node, s.begin, c.pos());
   return true;
 }
 

@@ -28,13 +28,13 @@ bool parse_keyword_block(Parser& p, Cursor& c, NodeStart s, NodeKind kind) {
   c.bump();
   if (kind == NodeKind::ExprAsync) p.eat_word(c, "move");
   if (!parse_block(p, c)) return false;
-  p.close_node(kind, s.open, s.begin, c.pos());
+  p.close_node(kind, s.node, s.begin, c.pos());
   return true;
 }
 
 bool parse_plain_block(Parser& p, Cursor& c, NodeStart s) {
   if (!parse_block(p, c)) return false;
-  p.close_node(NodeKind::ExprBlock, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprBlock, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -51,17 +51,17 @@ bool parse_if(Parser& p, Cursor& c, NodeStart s) {
       if (!parse_block(p, c)) return false;
       break;
     }
-    s = node_start(p, c);
+    s = start_node(p, c);
   }
   for (size_t k = chain.size(); k > 0; --k) {
-    p.close_node(NodeKind::ExprIf, chain[k - 1].open, chain[k - 1].begin, c.pos());
+    p.close_node(NodeKind::ExprIf, chain[k - 1].node, chain[k - 1].begin, c.pos());
   }
   return true;
 }
 
 // #[attr] pat if guard => body,
 bool parse_match_arm(Parser& p, Cursor& c) {
-  NodeStart s = node_start(p, c);
+  NodeStart s = start_node(p, c);
   if (p.peek_punct(c, "#") && !parse_outer_attributes(p, c, nullptr)) return false;
   if (!parse_pattern(p, c)) return false;
   if (p.eat_word(c, "if")) {
@@ -75,7 +75,7 @@ bool parse_match_arm(Parser& p, Cursor& c) {
   bool complete = false;
   if (!parse_expr_with(p, c, body, Prec::Lowest, &complete)) return false;
   bool comma = p.eat_punct(c, ",");
-  p.close_node(NodeKind::MatchArm, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::MatchArm, s.node, s.begin, c.pos());
   if (!comma && !complete && !c.at_end()) return p.fail_expected(c, "`,` or `}`");
   return true;
 }
@@ -92,7 +92,7 @@ bool parse_match(Parser& p, Cursor& c, NodeStart s) {
     if (!parse_match_arm(p, inner)) return false;
   }
   p.finish_group(inner);
-  p.close_node(NodeKind::ExprMatch, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprMatch, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -111,7 +111,7 @@ bool parse_loop_expr(Parser& p, Cursor& c, NodeStart s) {
     if (!parse_expr_no_struct(p, c)) return false;
   }
   if (!parse_block(p, c)) return false;
-  p.close_node(kind, s.open, s.begin, c.pos());
+  p.close_node(kind, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -122,10 +122,10 @@ bool peek_loop_word(const Parser& p, const Cursor& c) {
 
 // 'a: loop { }, 'a: { }
 bool parse_labeled(Parser& p, Cursor& c, NodeStart s) {
-  NodeStart label = node_start(p, c);
+  NodeStart label = start_node(p, c);
   p.eat_lifetime(c);
   p.eat_punct(c, ":");
-  p.close_node(NodeKind::Label, label.open, label.begin, c.pos());
+  p.close_node(NodeKind::Label, label.node, label.begin, c.pos());
   if (p.peek_group(c, Delimiter::Brace)) return parse_plain_block(p, c, s);
   if (peek_loop_word(p, c)) return parse_loop_expr(p, c, s);
   return p.fail_expected(c, "`loop`, `while`, `for` or `{` after a label");
@@ -143,20 +143,20 @@ bool parse_block(Parser& p, Cursor& c) {
   if (!p.peek_group(c, Delimiter::Brace)) return p.fail_expected(c, "`{`");
   Nesting nest(p, c);
   if (!nest) return false;
-  NodeStart s = node_start(p, c);
+  NodeStart s = start_node(p, c);
   TokenIndex g = c.bump();
   Cursor inner = c.contents(g);
   if (!parse_inner_attributes(p, inner, nullptr) || !parse_statements(p, inner)) return false;
   p.finish_group(inner);
-  p.close_node(NodeKind::Block, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::Block, s.node, s.begin, c.pos());
   return true;
 }
 
 bool parse_block_expr(Parser& p, Cursor& c) {
-  return parse_plain_block(p, c, node_start(p, c));
+  return parse_plain_block(p, c, start_node(p, c));
 }
 
-bool parse_block_like(Parser& p, Cursor& c, ExprContext, NodeStart s, bool* handled) {
+bool parse_block_like(Parser& p, Cursor& c, NodeStart s, bool* handled) {
   *handled = true;
   if (p.peek_group(c, Delimiter::Brace)) return parse_plain_block(p, c, s);
   if (p.peek_lifetime(c) && p.peek_punct(c, ":", 2)) return parse_labeled(p, c, s);
@@ -194,7 +194,7 @@ bool parse_jump(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* handle
     *handled = false;
     return true;
   }
-  p.close_node(kind, s.open, s.begin, c.pos());
+  p.close_node(kind, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -203,7 +203,7 @@ bool parse_let_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s) {
   c.bump();
   if (!parse_pattern(p, c) || !p.expect_punct(c, "=")) return false;
   if (!parse_expr_with(p, c, inner_context(ctx), Prec::Compare, nullptr)) return false;
-  p.close_node(NodeKind::ExprLet, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprLet, s.node, s.begin, c.pos());
   return true;
 }
 

@@ -31,8 +31,8 @@ bool parse_tuple_index(Parser& p, Cursor& c, NodeStart s) {
   bool pair = dot != std::string_view::npos && all_digits(text.substr(0, dot)) &&
               all_digits(text.substr(dot + 1));
   if (!single && !pair) return p.fail_at(lit, "invalid tuple index");
-  p.close_node(NodeKind::ExprField, s.open, s.begin, c.pos());
-  if (pair) p.close_node(NodeKind::ExprField, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprField, s.node, s.begin, c.pos());
+  if (pair) p.close_node(NodeKind::ExprField, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -52,11 +52,11 @@ bool parse_named_suffix(Parser& p, Cursor& c, NodeStart s) {
   if (turbofish && !parse_generic_args(p, c)) return false;
   if (!p.peek_group(c, Delimiter::Parenthesis)) {
     if (turbofish) return p.fail_expected(c, "`(`");
-    p.close_node(NodeKind::ExprField, s.open, s.begin, c.pos());
+    p.close_node(NodeKind::ExprField, s.node, s.begin, c.pos());
     return true;
   }
   if (!parse_call_args(p, c)) return false;
-  p.close_node(NodeKind::ExprMethodCall, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprMethodCall, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -67,7 +67,7 @@ bool parse_dot_suffix(Parser& p, Cursor& c, NodeStart s) {
   const TokenTable& k = p.tokens();
   if (t != kNoToken && k.is_word(t, "await")) {
     c.bump();
-    p.close_node(NodeKind::ExprAwait, s.open, s.begin, c.pos());
+    p.close_node(NodeKind::ExprAwait, s.node, s.begin, c.pos());
     return true;
   }
   if (t != kNoToken && k.is_ident(t)) {
@@ -91,7 +91,7 @@ bool parse_postfix_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool
   if (!parse_primary(p, c, ctx, s, &done)) return false;
   for (;;) {
     if (p.eat_punct(c, "?")) {
-      p.close_node(NodeKind::ExprTry, s.open, s.begin, c.pos());
+      p.close_node(NodeKind::ExprTry, s.node, s.begin, c.pos());
     } else if (peek_dot(p, c)) {
       if (!parse_dot_suffix(p, c, s)) return false;
     } else if (done) {
@@ -100,13 +100,13 @@ bool parse_postfix_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool
       break;
     } else if (p.peek_group(c, Delimiter::Parenthesis)) {
       if (!parse_call_args(p, c)) return false;
-      p.close_node(NodeKind::ExprCall, s.open, s.begin, c.pos());
+      p.close_node(NodeKind::ExprCall, s.node, s.begin, c.pos());
     } else if (p.peek_group(c, Delimiter::Bracket)) {
       TokenIndex g = c.bump();
       Cursor inner = c.contents(g);
       if (!parse_expr(p, inner)) return false;
       p.finish_group(inner);
-      p.close_node(NodeKind::ExprIndex, s.open, s.begin, c.pos());
+      p.close_node(NodeKind::ExprIndex, s.node, s.begin, c.pos());
     } else {
       break;
     }

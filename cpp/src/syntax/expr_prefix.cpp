@@ -68,7 +68,7 @@ bool parse_prefix_range(Parser& p, Cursor& c, ExprContext ctx, NodeStart s) {
   } else if (inclusive) {
     return p.fail_at(op, "inclusive range with no end");
   }
-  p.close_node(NodeKind::ExprRange, s.open, s.begin, c.pos());
+  p.close_node(NodeKind::ExprRange, s.node, s.begin, c.pos());
   return true;
 }
 
@@ -110,11 +110,11 @@ bool peek_range_end(const Parser& p, const Cursor& c, ExprContext ctx) {
 // #[attr] - ! * & &mut &raw const  operand
 bool parse_operand(Parser& p, Cursor& c, ExprContext ctx, bool* complete) {
   // A fragment is one operand: its operators stay inside it.
-  if (at_fragment(c)) return parse_postfix_expr(p, c, ctx, node_start(p, c), complete);
-  NodeStart s = node_start(p, c);
+  if (at_fragment(c)) return parse_postfix_expr(p, c, ctx, start_node(p, c), complete);
+  NodeStart s = start_node(p, c);
   if (!parse_attributes_if_any(p, c)) return false;
   if (p.peek_punct(c, "..")) {
-    if (p.open_node() != s.open) {
+    if (p.open_node() != s.node) {
       return p.fail_at(c.peek(), "attributes are not allowed on a range that starts with `..`");
     }
     return parse_prefix_range(p, c, ctx, s);
@@ -123,7 +123,7 @@ bool parse_operand(Parser& p, Cursor& c, ExprContext ctx, bool* complete) {
   NodeKind kind;
   while (!at_fragment(c) && eat_prefix_operator(p, c, &kind)) {
     prefixes.push_back({s, kind});
-    s = node_start(p, c);
+    s = start_node(p, c);
     if (!at_fragment(c) && !parse_attributes_if_any(p, c)) return false;
   }
   ExprContext operand = ctx;
@@ -139,7 +139,7 @@ bool parse_operand(Parser& p, Cursor& c, ExprContext ctx, bool* complete) {
   if (!prefixes.empty() && complete) *complete = false;
   for (size_t k = prefixes.size(); k > 0; --k) {
     const Prefix& pre = prefixes[k - 1];
-    p.close_node(pre.kind, pre.start.open, pre.start.begin, c.pos());
+    p.close_node(pre.kind, pre.start.node, pre.start.begin, c.pos());
   }
   return true;
 }

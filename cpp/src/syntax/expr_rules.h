@@ -30,7 +30,7 @@ enum class ExprStart : uint8_t {
   Statement,  // starts a statement: a block-like expression or `m! {}` ends it
   // An arm's body, or the operand of a unary operator or prefix range that
   // starts a statement: a block-like expression is not called or indexed
-  // (`-{ f } (x)` is two statements), and ends an arm.
+  // there (`-{ f } (x)` wants a `;` before `(x)`), and ends an arm.
   Arm,
 };
 
@@ -46,17 +46,6 @@ inline ExprContext inner_context(ExprContext ctx) {
   ExprContext inner;
   inner.no_struct = ctx.no_struct;
   return inner;
-}
-
-// Where an operand's node opens: before its outer attributes, so they become
-// its children.
-struct NodeStart {
-  uint32_t open;
-  TokenIndex begin;
-};
-
-inline NodeStart node_start(const Parser& p, const Cursor& c) {
-  return {p.open_node(), c.pos()};
 }
 
 // An expression fragment from a declarative macro (an invisible group) at
@@ -90,7 +79,7 @@ bool parse_expr_list(Parser& p, Cursor& c, char close);
 // expr_control.cpp: block-like and control-flow expressions, each with the
 // keyword (or label) next and the node opened at `s`.
 bool parse_block(Parser& p, Cursor& c);  // `{ #![inner] statements }` as a Block
-bool parse_block_like(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* handled);
+bool parse_block_like(Parser& p, Cursor& c, NodeStart s, bool* handled);
 bool parse_jump(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* handled);
 bool parse_let_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s);
 

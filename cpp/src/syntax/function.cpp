@@ -103,14 +103,16 @@ bool parse_fn_params(Parser& p, Cursor& c) {
 }
 
 // const async unsafe extern "C" fn name<T>(params) -> R where T: Copy
-bool parse_signature(Parser& p, Cursor& c, Signature* out) {
+bool parse_signature(Parser& p, Cursor& c, Signature* out, NameRule rule) {
   Signature s;
   uint32_t n = p.open_node();
   TokenIndex begin = c.pos();
   parse_qualifiers(p, c, s);
   if (!p.peek_word(c, "fn")) return p.fail_expected(c, "`fn`");
   s.fn_kw = c.bump();
-  if (!parse_name(p, c, &s.name)) return false;
+  bool named =
+      rule == NameRule::Annotated ? parse_name(p, c, &s.name) : parse_item_name(p, c, &s.name);
+  if (!named) return false;
   if (p.peek_punct(c, "<")) {
     s.has_generics = true;
     if (!parse_generic_params(p, c, &s.generics)) return false;
@@ -162,7 +164,7 @@ bool parse_function_item(Parser& p, Cursor& c, FunctionItem* out) {
   FunctionItem& f = *out;
   if (!parse_outer_attributes(p, c, &f.attrs)) return false;
   if (!parse_visibility(p, c, &f.vis)) return false;
-  if (!parse_signature(p, c, &f.sig)) return false;
+  if (!parse_signature(p, c, &f.sig, NameRule::Annotated)) return false;
   if (!parse_body(p, c, f)) return false;
   p.close_node(NodeKind::Function, n, begin, c.pos());
   if (std::optional<ParseError> leftover = p.leftover_error()) return p.fail(std::move(*leftover));

@@ -47,9 +47,15 @@ struct FunctionItem {
   Body body;
 };
 
+// Which words a function's name may not be.
+enum class NameRule : uint8_t {
+  Annotated,  // the macro's fixed list of refused words
+  Nested,     // the language's reserved words
+};
+
 // The qualifiers through the where clause: `const async unsafe extern "abi"
 // fn name<generics>(params) -> ret where ...`. `out` may be null.
-bool parse_signature(Parser& p, Cursor& c, Signature* out);
+bool parse_signature(Parser& p, Cursor& c, Signature* out, NameRule rule);
 
 // The parameters inside the parenthesis group `c` (receiver first only,
 // patterns with types, a trailing variadic).

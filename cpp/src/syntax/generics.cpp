@@ -63,7 +63,7 @@ bool parse_type_param(Parser& p, Cursor& c) {
 
 // #[attr] 'a: 'b, #[attr] T: A = B, #[attr] const N: usize = 3
 bool parse_generic_param(Parser& p, Cursor& c, GenericParam::Kind* kind) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (!parse_outer_attributes(p, c, nullptr)) return false;
   if (p.peek_lifetime(c)) {
     *kind = GenericParam::Kind::Lifetime;
@@ -87,7 +87,7 @@ bool peek_predicate(const Parser& p, const Cursor& c) {
 
 // 'a: 'b + 'c, T: A + B, for<'a> F: Fn(&'a T)
 bool parse_where_predicate(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (p.peek_lifetime(c)) {
     if (!parse_lifetime(p, c) || !p.expect_punct(c, ":")) return false;
     if (!parse_lifetime_bounds(p, c)) return false;
@@ -104,7 +104,7 @@ bool parse_where_predicate(Parser& p, Cursor& c) {
 // taken, so that lifetimes written late can be moved to the front.
 bool parse_generic_params(Parser& p, Cursor& c, GenericParamList* out) {
   if (!peek_char(p, c, '<')) return true;
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   GenericParamList list;
   list.lt = c.bump();
   while (!peek_char(p, c, '>')) {
@@ -125,7 +125,7 @@ bool parse_generic_params(Parser& p, Cursor& c, GenericParamList* out) {
 // for<'a, 'b>
 bool parse_for_binder(Parser& p, Cursor& c) {
   if (!p.peek_word(c, "for") || !peek_char(p, c, '<', 1)) return true;
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();
   if (!parse_generic_params(p, c, nullptr)) return false;
   return finish_node(p, c, NodeKind::ForBinder, s);
@@ -134,7 +134,7 @@ bool parse_for_binder(Parser& p, Cursor& c) {
 // where 'a: 'b, T: A + B, for<'a> F: Fn(&'a T),
 bool parse_where_clause(Parser& p, Cursor& c, WhereClause* out) {
   if (!p.peek_word(c, "where")) return true;
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   WhereClause w;
   w.where = c.bump();
   w.begin = c.pos();

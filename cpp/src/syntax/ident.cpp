@@ -1,5 +1,7 @@
 #include "syntax/ident.h"
 
+#include "syntax/path.h"
+
 namespace tovrel {
 
 namespace {
@@ -42,6 +44,18 @@ bool parse_name(Parser& p, Cursor& c, TokenIndex* out) {
   if (t == kNoToken || !p.tokens().is_ident(t)) return p.fail_expected(c, "identifier");
   std::string written = written_form(p.tokens(), t);
   if (is_refused_word(written)) return p.fail_at(t, found_keyword_message(written));
+  c.bump();
+  if (out) *out = t;
+  return true;
+}
+
+// mod name, struct Name
+bool parse_item_name(Parser& p, Cursor& c, TokenIndex* out) {
+  TokenIndex t = c.peek();
+  if (!p.tokens().is_ident(t)) return p.fail_expected(c, "identifier");
+  if (!is_identifier(p.tokens(), t)) {
+    return p.fail_at(t, found_keyword_message(written_form(p.tokens(), t)));
+  }
   c.bump();
   if (out) *out = t;
   return true;

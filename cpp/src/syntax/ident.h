@@ -20,8 +20,12 @@ bool is_refused_word(std::string_view written);
 // "expected identifier, found keyword `w`"
 std::string found_keyword_message(std::string_view written);
 
-// One identifier that is not a refused word: a function's or an item's name.
+// The annotated function's name: one identifier that is not a refused word.
 bool parse_name(Parser& p, Cursor& c, TokenIndex* out);
+
+// A nested item's name, by the language's own rule: any identifier that is
+// not reserved (so `try`, a name in the 2015 edition, is taken).
+bool parse_item_name(Parser& p, Cursor& c, TokenIndex* out);
 
 }  // namespace tovrel
 

@@ -277,7 +277,7 @@ bool parse_item_body(Parser& p, Cursor& c, ItemContext ctx) {
 // where one is needed.
 bool parse_fn_item(Parser& p, Cursor& c, ItemContext) {
   p.eat_word(c, "safe");
-  if (!parse_signature(p, c, nullptr)) return false;
+  if (!parse_signature(p, c, nullptr, NameRule::Nested)) return false;
   if (p.peek_group(c, Delimiter::Brace)) return parse_block_expr(p, c);
   if (p.eat_punct(c, ";")) return true;
   return p.fail_expected(c, "`;` or curly braces");
@@ -287,7 +287,7 @@ bool parse_fn_item(Parser& p, Cursor& c, ItemContext) {
 bool parse_mod_item(Parser& p, Cursor& c, ItemContext) {
   p.eat_word(c, "unsafe");
   c.bump();  // mod
-  if (!parse_name(p, c, nullptr)) return false;
+  if (!parse_item_name(p, c, nullptr)) return false;
   if (p.eat_punct(c, ";")) return true;
   if (!p.peek_group(c, Delimiter::Brace)) return p.fail_expected(c, "`;` or curly braces");
   return parse_item_body(p, c, ItemContext::Module);

@@ -17,7 +17,7 @@ bool parse_named_field(Parser& p, Cursor& c) {
   TokenIndex begin = c.pos();
   if (!parse_outer_attributes(p, c, nullptr)) return false;
   if (!parse_visibility(p, c, nullptr)) return false;
-  if (!parse_name(p, c, nullptr)) return false;
+  if (!parse_item_name(p, c, nullptr)) return false;
   if (!p.expect_punct(c, ":")) return false;
   if (!parse_type(p, c)) return false;
   p.close_node(NodeKind::Field, n, begin, c.pos());
@@ -59,7 +59,7 @@ bool parse_variant(Parser& p, Cursor& c) {
   TokenIndex begin = c.pos();
   if (!parse_outer_attributes(p, c, nullptr)) return false;
   if (!parse_visibility(p, c, nullptr)) return false;
-  if (!parse_name(p, c, nullptr)) return false;
+  if (!parse_item_name(p, c, nullptr)) return false;
   if (p.peek_group(c, Delimiter::Parenthesis)) {
     if (!parse_field_group(p, c, parse_tuple_fields)) return false;
   } else if (p.peek_group(c, Delimiter::Brace)) {
@@ -80,7 +80,7 @@ bool parse_variants(Parser& p, Cursor& c) {
 // The keyword, the name and the generic parameters of a struct, enum or union.
 bool parse_adt_head(Parser& p, Cursor& c) {
   c.bump();  // struct, enum, union
-  if (!parse_name(p, c, nullptr)) return false;
+  if (!parse_item_name(p, c, nullptr)) return false;
   GenericParamList generics;
   return parse_generic_params(p, c, &generics);
 }

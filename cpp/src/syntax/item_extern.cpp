@@ -8,8 +8,8 @@ namespace tovrel {
 bool parse_extern_crate_item(Parser& p, Cursor& c, ItemContext) {
   c.bump();  // extern
   c.bump();  // crate
-  if (!p.eat_word(c, "self") && !parse_name(p, c, nullptr)) return false;
-  if (p.eat_word(c, "as") && !p.eat_word(c, "_") && !parse_name(p, c, nullptr)) return false;
+  if (!p.eat_word(c, "self") && !parse_item_name(p, c, nullptr)) return false;
+  if (p.eat_word(c, "as") && !p.eat_word(c, "_") && !parse_item_name(p, c, nullptr)) return false;
   return p.expect_punct(c, ";");
 }
 

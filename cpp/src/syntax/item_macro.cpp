@@ -31,7 +31,7 @@ bool parse_macro_rules_item(Parser& p, Cursor& c, ItemContext) {
   c.bump();  // !
   TokenIndex g = kNoToken;
   // Code of the 2015 edition, where `try` is no keyword, names a macro `try`.
-  if (!p.eat_word(c, "try") && !parse_name(p, c, nullptr)) return false;
+  if (!parse_item_name(p, c, nullptr)) return false;
   if (!parse_macro_group(p, c, &g)) return false;
   return parse_macro_end(p, c, g);
 }

@@ -39,7 +39,7 @@ bool parse_trait_item(Parser& p, Cursor& c, ItemContext) {
   p.eat_word(c, "unsafe");
   p.eat_word(c, "auto");
   c.bump();  // trait
-  if (!parse_name(p, c, nullptr)) return false;
+  if (!parse_item_name(p, c, nullptr)) return false;
   GenericParamList generics;
   if (!parse_generic_params(p, c, &generics)) return false;
   if (p.eat_punct(c, ":") && !parse_type_bounds(p, c, true)) return false;

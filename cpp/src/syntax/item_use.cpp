@@ -34,7 +34,7 @@ bool parse_use_path(Parser& p, Cursor& c) {
 bool parse_use_rename(Parser& p, Cursor& c) {
   if (!p.eat_word(c, "as")) return true;
   if (p.eat_word(c, "_")) return true;
-  return parse_name(p, c, nullptr);
+  return parse_item_name(p, c, nullptr);
 }
 
 // { tree, tree, }

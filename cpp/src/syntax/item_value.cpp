@@ -23,7 +23,7 @@ bool parse_initializer(Parser& p, Cursor& c) {
 // const X: T = expr;  const _: T = expr;
 bool parse_const_item(Parser& p, Cursor& c, ItemContext) {
   c.bump();  // const
-  if (!p.eat_word(c, "_") && !parse_name(p, c, nullptr)) return false;
+  if (!p.eat_word(c, "_") && !parse_item_name(p, c, nullptr)) return false;
   if (!p.expect_punct(c, ":")) return false;
   if (!parse_type(p, c)) return false;
   if (!parse_initializer(p, c)) return false;
@@ -35,7 +35,7 @@ bool parse_static_item(Parser& p, Cursor& c, ItemContext) {
   if (!p.eat_word(c, "safe")) p.eat_word(c, "unsafe");
   c.bump();  // static
   p.eat_word(c, "mut");
-  if (!parse_name(p, c, nullptr)) return false;
+  if (!parse_item_name(p, c, nullptr)) return false;
   if (!p.expect_punct(c, ":")) return false;
   if (!parse_type(p, c)) return false;
   if (!parse_initializer(p, c)) return false;
@@ -45,7 +45,7 @@ bool parse_static_item(Parser& p, Cursor& c, ItemContext) {
 // type T<A>: Bound where A: B = U where A: C;
 bool parse_type_alias_item(Parser& p, Cursor& c, ItemContext) {
   c.bump();  // type
-  if (!parse_name(p, c, nullptr)) return false;
+  if (!parse_item_name(p, c, nullptr)) return false;
   GenericParamList generics;
   if (!parse_generic_params(p, c, &generics)) return false;
   if (p.eat_punct(c, ":") && !parse_type_bounds(p, c, true)) return false;

@@ -43,6 +43,23 @@ bool Parser::fail_over(TokenIndex first, TokenIndex last, std::string_view messa
   return fail({std::string(message), tokens_.error_span(first), tokens_.span(last)});
 }
 
+bool Parser::fail_since(TokenIndex begin, const Cursor& c, std::string_view message) {
+  // The first and the last token tree read, looking through invisible groups.
+  TokenIndex first = kNoToken;
+  TokenIndex last = kNoToken;
+  for (TokenIndex j = begin; j < c.pos();) {
+    if (tokens_.is_invisible(j)) {
+      ++j;
+      continue;
+    }
+    if (first == kNoToken) first = j;
+    last = j;
+    j = tokens_.subtree_end(j);
+  }
+  if (first == kNoToken) return fail_expected(c, "expression");
+  return fail_over(first, last, message);
+}
+
 void Parser::finish_group(const Cursor& contents) {
   if (leftover_ != kNoToken) return;
   TokenIndex next = contents.peek();

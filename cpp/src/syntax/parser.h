@@ -49,6 +49,9 @@ class Parser {
   bool fail_at(TokenIndex token, std::string_view message);
   // `message` over the tokens first..last (their own spans).
   bool fail_over(TokenIndex first, TokenIndex last, std::string_view message);
+  // `message` over the tokens read from the raw position `begin` up to the
+  // position of `c`.
+  bool fail_since(TokenIndex begin, const Cursor& c, std::string_view message);
 
   // --- groups ---
   // Called when a parse is done with the contents of a delimited group: the
@@ -104,16 +107,18 @@ class Parser {
 };
 
 // Where a node begins: its place in the tree and its first raw token.
-struct NodeBegin {
+struct NodeStart {
   uint32_t node;
   TokenIndex begin;
 };
 
-inline NodeBegin start_node(const Parser& p, const Cursor& c) { return {p.open_node(), c.pos()}; }
+inline NodeStart start_node(const Parser& p, const Cursor& c) {
+  return {p.open_node(), c.pos()};
+}
 
 // Closes the node begun at `s` over the tokens read since; true, so that a
 // rule can end with it.
-inline bool finish_node(Parser& p, const Cursor& c, NodeKind kind, NodeBegin s) {
+inline bool finish_node(Parser& p, const Cursor& c, NodeKind kind, NodeStart s) {
   p.close_node(kind, s.node, s.begin, c.pos());
   return true;
 }

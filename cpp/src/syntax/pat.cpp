@@ -39,7 +39,7 @@ bool peek_literal(const Parser& p, const Cursor& c) {
 // 1, -1, 'a', b"x", true
 bool parse_literal_pat(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (peek_char(p, c, '-')) c.bump();
   TokenIndex i = c.peek();
   if (i == kNoToken || !(t.is_literal(i) || is_literal_word(t, i)))
@@ -56,7 +56,7 @@ bool peek_range_end(const Parser& p, const Cursor& c) {
 bool parse_range_end(Parser& p, Cursor& c) {
   if (peek_literal(p, c)) return parse_literal_pat(p, c);
   if (!peek_path(p, c, PathStyle::Expr)) return p.fail_expected(c, "range end");
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Expr)) return false;
   return finish_node(p, c, NodeKind::PatPath, s);
 }
@@ -85,7 +85,7 @@ bool parse_pat_list(Parser& p, Cursor& inner, unsigned* count, bool* trailing_co
 
 // (), (a,), (a, b), (..), (a)
 bool parse_paren_pat(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   Cursor inner = c.contents(c.bump());
   unsigned count;
   bool comma;
@@ -96,7 +96,7 @@ bool parse_paren_pat(Parser& p, Cursor& c) {
 
 // [a, b @ .., c]
 bool parse_slice_pat(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   Cursor inner = c.contents(c.bump());
   unsigned count;
   bool comma;
@@ -106,7 +106,7 @@ bool parse_slice_pat(Parser& p, Cursor& c) {
 
 // ref mut x @ sub, after any `box`
 bool parse_ident_pat(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   p.eat_word(c, "ref");
   p.eat_word(c, "mut");
   if (!is_identifier(p.tokens(), c.peek())) return p.fail_expected(c, "identifier");
@@ -121,7 +121,7 @@ bool parse_ident_pat(Parser& p, Cursor& c) {
 // #[attr] a, #[attr] ref mut b, c: pat, 0: pat, box d
 bool parse_field_pat(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (!parse_outer_attributes(p, c, nullptr)) return false;
   if (p.peek_punct(c, "..")) {
     p.eat_punct(c, "..");
@@ -135,7 +135,7 @@ bool parse_field_pat(Parser& p, Cursor& c) {
     c.bump();
     if (!parse_pattern(p, c)) return false;
   } else {
-    NodeBegin b = start_node(p, c);
+    NodeStart b = start_node(p, c);
     bool boxed = p.eat_word(c, "box");
     if (!parse_ident_pat(p, c)) return false;
     if (boxed) finish_node(p, c, NodeKind::PatBox, b);
@@ -158,7 +158,7 @@ bool parse_struct_fields(Parser& p, Cursor& c) {
 // a::B, a::B { .. }, a::B(..), m!(tokens), <T as Tr>::C
 bool parse_path_pat(Parser& p, Cursor& c, PatForm* form) {
   const TokenTable& t = p.tokens();
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Expr)) return false;
   if (p.peek_group(c, Delimiter::Brace)) {
     if (!parse_struct_fields(p, c)) return false;
@@ -209,7 +209,7 @@ bool parse_prefixed_subpattern(Parser& p, Cursor& c) {
 
 // &p, &mut p; `&&p` is two references, each `&` written alone.
 bool parse_ref_pat(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();  // one `&`, also of a `&&`
   p.eat_word(c, "mut");
   if (!parse_prefixed_subpattern(p, c)) return false;
@@ -218,7 +218,7 @@ bool parse_ref_pat(Parser& p, Cursor& c) {
 
 // box p
 bool parse_box_pat(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();
   if (!parse_prefixed_subpattern(p, c)) return false;
   return finish_node(p, c, NodeKind::PatBox, s);
@@ -226,14 +226,14 @@ bool parse_box_pat(Parser& p, Cursor& c) {
 
 // const { expr }
 bool parse_const_block_pat(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();
   if (!parse_block_expr(p, c)) return false;
   return finish_node(p, c, NodeKind::PatConst, s);
 }
 
 bool parse_wild_pat(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();
   return finish_node(p, c, NodeKind::PatWild, s);
 }
@@ -289,7 +289,7 @@ bool parse_subpattern(Parser& p, Cursor& c) {
 bool parse_pat(Parser& p, Cursor& c) {
   Nesting nest(p, c);
   if (!nest) return false;
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (p.peek_punct(c, "..=") || p.peek_punct(c, "...")) {
     if (!parse_range_rest(p, c)) return false;
     return finish_node(p, c, NodeKind::PatRange, s);
@@ -310,7 +310,7 @@ bool parse_pat(Parser& p, Cursor& c) {
 
 // a | b | c, with a leading `|` allowed
 bool parse_pattern(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   bool leading = peek_or_bar(p, c);
   if (leading) c.bump();
   if (!parse_pat(p, c)) return false;

@@ -58,10 +58,10 @@ bool parse_expr_stmt(Parser& p, Cursor& c, NodeKind* kind) {
 }
 
 bool parse_statement(Parser& p, Cursor& c) {
-  NodeStart s = node_start(p, c);
+  NodeStart s = start_node(p, c);
   NodeKind kind = NodeKind::StmtEmpty;
   if (p.eat_punct(c, ";")) {
-    p.close_node(kind, s.open, s.begin, c.pos());
+    p.close_node(kind, s.node, s.begin, c.pos());
     return true;
   }
   if (!parse_outer_attributes(p, c, nullptr)) return false;
@@ -77,7 +77,7 @@ bool parse_statement(Parser& p, Cursor& c) {
     ok = parse_expr_stmt(p, c, &kind);
   }
   if (!ok) return false;
-  p.close_node(kind, s.open, s.begin, c.pos());
+  p.close_node(kind, s.node, s.begin, c.pos());
   return true;
 }
 

@@ -48,14 +48,14 @@ bool peek_bound(const Parser& p, const Cursor& c) {
 
 // A leaf type of one token: `!`, `_`.
 bool parse_leaf(Parser& p, Cursor& c, NodeKind kind) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();
   return finish_node(p, c, kind, s);
 }
 
 // &T, &'a mut T; `&&T` is two references, each `&` written alone.
 bool parse_ref_type(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();  // one `&`, also of a `&&`
   if (p.peek_lifetime(c) && !parse_lifetime(p, c)) return false;
   p.eat_word(c, "mut");
@@ -65,7 +65,7 @@ bool parse_ref_type(Parser& p, Cursor& c) {
 
 // *const T, *mut T
 bool parse_ptr_type(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();
   if (!p.eat_word(c, "const") && !p.eat_word(c, "mut"))
     return p.fail_expected(c, "`const` or `mut`");
@@ -75,7 +75,7 @@ bool parse_ptr_type(Parser& p, Cursor& c) {
 
 // (), (T,), (A, B), (T)
 bool parse_paren_type(Parser& p, Cursor& c, TypeForm* form) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   Cursor inner = c.contents(c.bump());
   bool tuple = inner.at_end();
   if (!tuple) {
@@ -93,7 +93,7 @@ bool parse_paren_type(Parser& p, Cursor& c, TypeForm* form) {
 
 // [T], [T; N]
 bool parse_slice_type(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   Cursor inner = c.contents(c.bump());
   if (!parse_type(p, inner)) return false;
   bool array = p.eat_punct(inner, ";");
@@ -105,7 +105,7 @@ bool parse_slice_type(Parser& p, Cursor& c) {
 // #[attr] name: T, _: T, T, ...
 bool parse_fn_ptr_param(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (!parse_outer_attributes(p, c, nullptr)) return false;
   TokenIndex name = c.peek();
   bool named = (is_identifier(t, name) || t.is_word(name, "_")) && peek_char(p, c, ':', 1) &&
@@ -122,7 +122,7 @@ bool parse_fn_ptr_param(Parser& p, Cursor& c) {
 // -> T, where `+` is not taken
 bool parse_return_type(Parser& p, Cursor& c) {
   if (!p.peek_punct(c, "->")) return true;
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   p.eat_punct(c, "->");
   if (!parse_type_impl(p, c, false)) return false;
   return finish_node(p, c, NodeKind::ReturnType, s);
@@ -130,7 +130,7 @@ bool parse_return_type(Parser& p, Cursor& c) {
 
 // for<'a> unsafe extern "C" fn(A, b: B, ...) -> R
 bool parse_fn_ptr(Parser& p, Cursor& c) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (!parse_for_binder(p, c)) return false;
   p.eat_word(c, "unsafe");
   if (p.eat_word(c, "extern")) {
@@ -158,7 +158,7 @@ bool parse_bounds_in(Parser& p, Cursor& c, bool plus) {
 
 // impl A + B, dyn A + 'a
 bool parse_keyword_bounds(Parser& p, Cursor& c, bool plus, NodeKind kind) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();
   if (!parse_bounds_in(p, c, plus)) return false;
   return finish_node(p, c, kind, s);
@@ -166,7 +166,7 @@ bool parse_keyword_bounds(Parser& p, Cursor& c, bool plus, NodeKind kind) {
 
 // for<'a> Fn(&'a T) + Send, a trait object written without `dyn`
 bool parse_binder_bounds(Parser& p, Cursor& c, bool plus) {
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (!parse_bounds_in(p, c, plus)) return false;
   return finish_node(p, c, NodeKind::TypeBounds, s);
 }
@@ -174,7 +174,7 @@ bool parse_binder_bounds(Parser& p, Cursor& c, bool plus) {
 // Vec<T>, <T as Tr>::X, m!(tokens)
 bool parse_path_type(Parser& p, Cursor& c, TypeForm* form) {
   const TokenTable& t = p.tokens();
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Type)) return false;
   TokenIndex args = c.peek(1);
   if (peek_char(p, c, '!') && args != kNoToken && t.is_group(args)) {
@@ -230,7 +230,7 @@ bool parse_type_impl(Parser& p, Cursor& c, bool plus) {
   Nesting nest(p, c);
   if (!nest) return false;
   if (!plus && peek_fragment(p, c)) return parse_type_fragment(p, c);
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   TypeForm form;
   if (!parse_type_form(p, c, plus, &form)) return false;
   if (!plus || !peek_char(p, c, '+')) return true;
@@ -243,7 +243,7 @@ bool parse_type_impl(Parser& p, Cursor& c, bool plus) {
 // use<'a, T, Self>
 bool parse_use_bound(Parser& p, Cursor& c) {
   const TokenTable& t = p.tokens();
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   c.bump();  // use
   c.bump();  // `<`
   while (!peek_char(p, c, '>')) {
@@ -281,7 +281,7 @@ bool parse_bound_modifiers(Parser& p, Cursor& c) {
 bool parse_bound(Parser& p, Cursor& c) {
   Nesting nest(p, c);
   if (!nest) return false;
-  NodeBegin s = start_node(p, c);
+  NodeStart s = start_node(p, c);
   if (p.peek_lifetime(c)) {
     if (!parse_lifetime(p, c)) return false;
     return finish_node(p, c, NodeKind::LifetimeBound, s);
