@@ -45,14 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"r#fn", "r#fn", nullptr, nullptr},
         ArgumentCase{"r#type", "r#type", nullptr, nullptr},
         ArgumentCase{"union", "union", nullptr, nullptr},
-        ArgumentCase{"gen", "gen", nullptr, nullptr},
-        ArgumentCase{"raw", "raw", nullptr, nullptr},
+        ArgumentCase{"gen", "gen", nullptr, nullptr}, ArgumentCase{"raw", "raw", nullptr, nullptr},
         ArgumentCase{"safe", "safe", nullptr, nullptr},
         ArgumentCase{"auto", "auto", nullptr, nullptr},
         ArgumentCase{"default", "default", nullptr, nullptr},
-        ArgumentCase{"Fn", "Fn", nullptr, nullptr},
-        ArgumentCase{"Type", "Type", nullptr, nullptr},
-        ArgumentCase{"gr\xC3\xB6\xC3\x9F" "e", "gr\xC3\xB6\xC3\x9F" "e", nullptr, nullptr},
+        ArgumentCase{"Fn", "Fn", nullptr, nullptr}, ArgumentCase{"Type", "Type", nullptr, nullptr},
+        ArgumentCase{"gr\xC3\xB6\xC3\x9F"
+                     "e",
+                     "gr\xC3\xB6\xC3\x9F"
+                     "e",
+                     nullptr, nullptr},
         // end of input
         ArgumentCase{"", nullptr, "unexpected end of input, expected identifier", ""},
         // not an identifier
@@ -87,13 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RefusedWords, AreExactlyTheFixedTableComparedByWrittenForm) {
   const char* refused[] = {
-      "_",     "abstract", "as",      "async",  "await",   "become",  "box",    "break",
-      "const", "continue", "crate",   "do",     "dyn",     "else",    "enum",   "extern",
-      "false", "final",    "fn",      "for",    "if",      "impl",    "in",     "let",
-      "loop",  "macro",    "match",   "mod",    "move",    "mut",     "override", "priv",
-      "pub",   "ref",      "return",  "Self",   "self",    "static",  "struct", "super",
-      "trait", "true",     "try",     "type",   "typeof",  "unsafe",  "unsized", "use",
-      "virtual", "where",  "while",   "yield"};
+      "_",        "abstract", "as",     "async",    "await", "become", "box",    "break",  "const",
+      "continue", "crate",    "do",     "dyn",      "else",  "enum",   "extern", "false",  "final",
+      "fn",       "for",      "if",     "impl",     "in",    "let",    "loop",   "macro",  "match",
+      "mod",      "move",     "mut",    "override", "priv",  "pub",    "ref",    "return", "Self",
+      "self",     "static",   "struct", "super",    "trait", "true",   "try",    "type",   "typeof",
+      "unsafe",   "unsized",  "use",    "virtual",  "where", "while",  "yield"};
   EXPECT_EQ(std::size(refused), 52u);
   for (const char* w : refused) EXPECT_TRUE(is_refused_word(w)) << w;
   for (const char* w : {"union", "gen", "raw", "safe", "auto", "default", "macro_rules", "Fn",

@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the rest token for token
         EmitCase{"pub(in crate::a) extern \"C\" fn f(x: u8, ...) {}",
                  "pub ( in crate :: a ) extern \"C\" fn f ( x : u8 , ... ) { }"},
-        EmitCase{"const unsafe extern r\"C\" fn f() {}",
-                 "const unsafe extern r\"C\" fn f ( ) { }"},
+        EmitCase{"const unsafe extern r\"C\" fn f() {}", "const unsafe extern r\"C\" fn f ( ) { }"},
         EmitCase{"fn f() { m!(a+-b); }", "fn f ( ) { m ! ( a +- b ) ; }"}));
 
 TEST(EmitSpans, RebuiltGroupsCarryTheirWholeSpanKeptGroupsTheirOwn) {

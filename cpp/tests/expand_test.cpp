@@ -52,8 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "# [ cold ] " + doc_attrs("X_new") +
                      " pub ( crate ) fn f ( ) { # ! [ allow ( unused ) ] }"},
         RoadCase{"r#match", "fn f() {}", doc_attrs("r#match") + " fn f ( ) { }"},
-        RoadCase{"gr\xC3\xB6\xC3\x9F" "e", "fn f() {}",
-                 doc_attrs("gr\xC3\xB6\xC3\x9F" "e") + " fn f ( ) { }"},
+        RoadCase{"gr\xC3\xB6\xC3\x9F"
+                 "e",
+                 "fn f() {}",
+                 doc_attrs("gr\xC3\xB6\xC3\x9F"
+                           "e") +
+                     " fn f ( ) { }"},
         // a search alias equal to the function's name is refused by the compiler
         RoadCase{"len", "pub fn len() {}", doc_attrs("len", false) + " pub fn len ( ) { }"},
         RoadCase{"r#match", "fn r#match() {}", doc_attrs("r#match") + " fn r#match ( ) { }"},

@@ -25,9 +25,7 @@ struct Parsed {
     Cursor c(table, 0, table.size(), kNoToken);
     ok = in.error ? false : parse_function_item(parser, c, &item);
   }
-  std::string error_at() const {
-    return std::string(in.covered(in.range(parser.error().start)));
-  }
+  std::string error_at() const { return std::string(in.covered(in.range(parser.error().start))); }
   std::string text(TokenIndex i) const { return std::string(table.text(i)); }
 };
 

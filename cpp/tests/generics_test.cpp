@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/lexer.h"
+#include "support/parsed_source.h"
 #include "syntax/generics.h"
 
 namespace tovrel {
 namespace {
-
-using ParseFn = bool (*)(Parser&, Cursor&);
 
 bool generic_params(Parser& p, Cursor& c) {
   return parse_generic_params(p, c, nullptr);
@@ -21,34 +19,8 @@ bool where_clause(Parser& p, Cursor& c) {
   return parse_where_clause(p, c, nullptr);
 }
 
-struct Parsed {
-  test::LexedInput in;
-  TokenTable table;
-  Parser parser;
-  Cursor cursor;
-  bool ok;
-
-  Parsed(const char* src, ParseFn parse)
-      : in(test::lex_stream(src)),
-        table(in.tokens.data(), static_cast<uint32_t>(in.tokens.size()), in.text.data()),
-        parser(table),
-        cursor(table, 0, table.size(), kNoToken) {
-    ok = !in.error && parse(parser, cursor);
-  }
-  bool complete() const { return ok && cursor.at_end() && !parser.leftover_error(); }
-  std::string tree() const { return print_tree(parser.nodes(), table); }
-  std::string covered(SpanId s) const { return std::string(in.covered(in.range(s))); }
-  std::string error_at() const { return covered(parser.error().start); }
-  std::string next() const { return cursor.at_end() ? "" : covered(table.span(cursor.peek())); }
-  std::string failure() const { return ok ? "stopped at " + next() : parser.error().message; }
-  // The source of the raw token range [begin, end).
-  std::string source(TokenIndex begin, TokenIndex end) const {
-    if (begin >= end) return "";
-    uint32_t lo = in.range(table.span(begin)).lo, hi = 0;
-    for (TokenIndex i = begin; i < end; ++i) hi = std::max(hi, in.range(table.span(i)).hi);
-    return in.item_source.substr(lo, hi - lo);
-  }
-};
+using Parsed = test::ParsedSource;
+using test::ParseFn;
 
 // One parameter as GenericParamList records it: kind, source, comma.
 struct ParamView {

@@ -4,35 +4,14 @@
 
 #include <string>
 
-#include "support/lexer.h"
+#include "support/parsed_source.h"
 #include "syntax/pat.h"
 
 namespace tovrel {
 namespace {
 
-using ParseFn = bool (*)(Parser&, Cursor&);
-
-struct Parsed {
-  test::LexedInput in;
-  TokenTable table;
-  Parser parser;
-  Cursor cursor;
-  bool ok;
-
-  Parsed(const char* src, ParseFn parse)
-      : in(test::lex_stream(src)),
-        table(in.tokens.data(), static_cast<uint32_t>(in.tokens.size()), in.text.data()),
-        parser(table),
-        cursor(table, 0, table.size(), kNoToken) {
-    ok = !in.error && parse(parser, cursor);
-  }
-  bool complete() const { return ok && cursor.at_end() && !parser.leftover_error(); }
-  std::string tree() const { return print_tree(parser.nodes(), table); }
-  std::string covered(SpanId s) const { return std::string(in.covered(in.range(s))); }
-  std::string error_at() const { return covered(parser.error().start); }
-  std::string next() const { return cursor.at_end() ? "" : covered(table.span(cursor.peek())); }
-  std::string failure() const { return ok ? "stopped at " + next() : parser.error().message; }
-};
+using Parsed = test::ParsedSource;
+using test::ParseFn;
 
 struct TreeCase {
   const char* src;

@@ -3,13 +3,11 @@
 
 #include <string>
 
-#include "support/lexer.h"
+#include "support/parsed_source.h"
 #include "syntax/path.h"
 
 namespace tovrel {
 namespace {
-
-using ParseFn = bool (*)(Parser&, Cursor&);
 
 bool expr_path(Parser& p, Cursor& c) {
   return parse_path(p, c, PathStyle::Expr);
@@ -21,26 +19,8 @@ bool mod_path(Parser& p, Cursor& c) {
   return parse_path(p, c, PathStyle::Mod);
 }
 
-struct Parsed {
-  test::LexedInput in;
-  TokenTable table;
-  Parser parser;
-  Cursor cursor;
-  bool ok;
-
-  Parsed(const char* src, ParseFn parse)
-      : in(test::lex_stream(src)),
-        table(in.tokens.data(), static_cast<uint32_t>(in.tokens.size()), in.text.data()),
-        parser(table),
-        cursor(table, 0, table.size(), kNoToken) {
-    ok = !in.error && parse(parser, cursor);
-  }
-  bool complete() const { return ok && cursor.at_end() && !parser.leftover_error(); }
-  std::string tree() const { return print_tree(parser.nodes(), table); }
-  std::string covered(SpanId s) const { return std::string(in.covered(in.range(s))); }
-  std::string error_at() const { return covered(parser.error().start); }
-  std::string next() const { return cursor.at_end() ? "" : covered(table.span(cursor.peek())); }
-};
+using Parsed = test::ParsedSource;
+using test::ParseFn;
 
 struct TreeCase {
   ParseFn parse;
