@@ -84,9 +84,15 @@ fn flatten(diagnostic: &Value, indent: &str, lines: &mut Vec<String>) {
         .get("children")
         .and_then(Value::as_array)
         .unwrap_or(&[]);
-    for child in children {
+    for child in children.iter().filter(|child| !names_a_file(child)) {
         flatten(child, &format!("{indent}  "), lines);
     }
+}
+
+// A note that the compiler wrote a long type's name to a file: the file's
+// name depends on the output directory and a hash, not on the source.
+fn names_a_file(diagnostic: &Value) -> bool {
+    text(diagnostic, "message").starts_with("the full name for the type has been written to")
 }
 
 fn compile(fixture: &Path, library: &Path, out_dir: &Path, annotate: bool) -> Vec<Value> {

@@ -223,6 +223,37 @@ TEST_P(DeepInputTest, NeverOverflowsAt100000) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DeepInputTest, testing::ValuesIn(fuzz::kDeepShapes), shape_name);
 
+std::string repeated(std::string_view s, uint32_t n) {
+  std::string r;
+  for (uint32_t i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// The argument is read by a parser of its own: 100,000 groups deep it is
+// refused, or (a name inside invisible groups, as a macro fragment brings
+// it) taken, within the same budget.
+TEST(DeepArgument, RefusedOrTakenWithinTheBudget) {
+  struct Row {
+    std::string arg;
+    bool expands;
+  };
+  const Row rows[] = {
+      {repeated("(", kHuge) + "X_new" + repeated(")", kHuge), false},
+      {repeated("[", kHuge) + repeated("]", kHuge), false},
+      {repeated("\u27e6", kHuge) + "X_new" + repeated("\u27e7", kHuge), true},
+      {"X_new" + repeated(" :: a", kHuge), false},
+  };
+  for (const Row& row : rows) {
+    test::LexedInput lexed = test::lex_expansion(row.arg, "fn f() {}");
+    std::optional<Expanded> e;
+    size_t stack = stack_used([&] { e.emplace(std::move(lexed)); });
+    ASSERT_TRUE(e && e->output()) << row.arg.substr(0, 20);
+    EXPECT_LE(stack, kStackBudget) << row.arg.substr(0, 20);
+    EXPECT_EQ(e->problem(), std::nullopt) << row.arg.substr(0, 20);
+    EXPECT_EQ(!error_message(*e->output()), row.expands) << row.arg.substr(0, 20);
+  }
+}
+
 // --- the same answer every time --------------------------------------------
 
 struct Case {

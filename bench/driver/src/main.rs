@@ -38,7 +38,7 @@ fn options() -> Options {
         core_bench_o2: PathBuf::new(),
         core_bench_o1: PathBuf::new(),
         functions: 2000,
-        runs: 5,
+        runs: 7,
         build_runs: 3,
         keep: false,
     };
@@ -190,7 +190,8 @@ fn build_floor(floor: &crates::MacroCrate, target: &Path, profile: Profile) -> P
 }
 
 // A, then B, R, C with the macros as a user's build compiles them, C with
-// the core at -O1, and B, R, C with the macros' Rust optimised.
+// the core at -O1, and R, C with the macros' Rust optimised (B has no code
+// of its own to optimise: its cost is the compiler's).
 fn variants(
     s: &Sources,
     [floor_dev, floor_opt]: [&PathBuf; 2],
@@ -210,7 +211,6 @@ fn variants(
         v("R", "R", &s.rebuild, floor(floor_dev)),
         v("C", "C", &s.corresponds, tovrel(tovrel_dev)),
         v("C1", "C, core -O1", &s.corresponds, tovrel(tovrel_o1)),
-        v("Bopt", "B, opt macro", &s.identity, floor(floor_opt)),
         v("Ropt", "R, opt macro", &s.rebuild, floor(floor_opt)),
         v("Copt", "C, opt macro", &s.corresponds, tovrel(tovrel_opt)),
     ]

@@ -74,6 +74,7 @@ struct VariantFigures {
     cpu_min: f64,
     wall: f64,
     pass: Option<f64>,
+    pass_min: Option<f64>,
 }
 
 fn variant(r: &Results, key: &str) -> Option<VariantFigures> {
@@ -84,6 +85,8 @@ fn variant(r: &Results, key: &str) -> Option<VariantFigures> {
         cpu_min: cpu_of(&t.runs).into_iter().fold(f64::INFINITY, f64::min),
         wall: median(&wall_of(&t.runs)),
         pass: (!t.expand_pass.is_empty()).then(|| median(&t.expand_pass)),
+        pass_min: (!t.expand_pass.is_empty())
+            .then(|| t.expand_pass.iter().copied().fold(f64::INFINITY, f64::min)),
     })
 }
 
@@ -131,13 +134,14 @@ fn print_expansion(r: &Results) {
         );
     }
     println!("   A none, B identity, R rebuild every token (proc_macro alone), C corresponds.");
+    println!("   Target: (C-A)/(R-A) <= 1.3.");
     println!("   macro_expand: the compiler's macro_expand_crate pass (-Z time-passes), which");
     println!("   holds the expansions and little else; the whole compile's figures are cpu.");
     println!("   Macros as a user's build compiles them (opt-level 0 in dev and, by cargo's");
     println!("   build-override default, in release; the C++ core at -O2 either way):");
     print_differences(r, ["B", "R", "C"]);
     println!("   The macros' Rust optimised (opt-level 3):");
-    print_differences(r, ["Bopt", "Ropt", "Copt"]);
+    print_differences(r, ["B", "Ropt", "Copt"]);
     let (Some(a), Some(c)) = (variant(r, "A"), variant(r, "C")) else {
         return;
     };
@@ -156,6 +160,13 @@ fn print_expansion(r: &Results) {
     }
 }
 
+fn min_ratio(a: Option<f64>, r: Option<f64>, c: Option<f64>) -> f64 {
+    match (a, r, c) {
+        (Some(a), Some(r), Some(c)) => (c - a) / (r - a),
+        _ => f64::NAN,
+    }
+}
+
 fn print_differences(r: &Results, [b, rb, c]: [&str; 3]) {
     let (Some(a), Some(b), Some(rb), Some(c)) = (
         variant(r, "A"),
@@ -167,11 +178,12 @@ fn print_differences(r: &Results, [b, rb, c]: [&str; 3]) {
     };
     if let (Some(pa), Some(pb), Some(pr), Some(pc)) = (a.pass, b.pass, rb.pass, c.pass) {
         println!(
-            "     expansion pass:  C-A {:.3} s   R-A {:.3} s   B-A {:.3} s   (C-A)/(R-A) {:.2}  (target <= 1.3)",
+            "     expansion pass:  C-A {:.3} s   R-A {:.3} s   B-A {:.3} s   (C-A)/(R-A) {:.2}, of the minimums {:.2}",
             pc - pa,
             pr - pa,
             pb - pa,
-            (pc - pa) / (pr - pa)
+            (pc - pa) / (pr - pa),
+            min_ratio(a.pass_min, rb.pass_min, c.pass_min)
         );
     }
     println!(
