@@ -43,7 +43,8 @@ void corresponds(const TokenTable& tokens, TokenIndex arg_count, TokenSink& out)
   }
   std::string name = written_form(tokens, arg.ident);
   std::string line = documentation_line(name);
-  out.reserve(tokens.size() - arg_count + 24);
+  // Every item token can become one op, and a group two.
+  out.reserve(2 * (tokens.size() - arg_count) + 32);
   emit_function(p, f, name, line, out);
 }
 

@@ -1,21 +1,9 @@
 #include "syntax/ident.h"
 
+#include "syntax/keywords.h"
 #include "syntax/path.h"
 
 namespace tovrel {
-
-namespace {
-
-constexpr std::string_view kRefusedWords[] = {
-    "_",        "abstract", "as",     "async",    "await", "become", "box",    "break",  "const",
-    "continue", "crate",    "do",     "dyn",      "else",  "enum",   "extern", "false",  "final",
-    "fn",       "for",      "if",     "impl",     "in",    "let",    "loop",   "macro",  "match",
-    "mod",      "move",     "mut",    "override", "priv",  "pub",    "ref",    "return", "Self",
-    "self",     "static",   "struct", "super",    "trait", "true",   "try",    "type",   "typeof",
-    "unsafe",   "unsized",  "use",    "virtual",  "where", "while",  "yield",
-};
-
-}  // namespace
 
 std::string written_form(const TokenTable& t, TokenIndex ident) {
   std::string s;
@@ -25,10 +13,7 @@ std::string written_form(const TokenTable& t, TokenIndex ident) {
 }
 
 bool is_refused_word(std::string_view written) {
-  for (std::string_view w : kRefusedWords) {
-    if (w == written) return true;
-  }
-  return false;
+  return written == "_" || written == "try" || is_reserved_word(written);
 }
 
 std::string found_keyword_message(std::string_view written) {

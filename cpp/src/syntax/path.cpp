@@ -9,15 +9,6 @@ namespace {
 
 // Strict and reserved keywords of every edition. `try` is left out: edition
 // 2015 code calls the `try!` macro, and the tokens do not say the edition.
-constexpr std::string_view kReservedWords[] = {
-    "abstract", "as",      "async",    "await", "become", "box",    "break",  "const",  "continue",
-    "crate",    "do",      "dyn",      "else",  "enum",   "extern", "false",  "final",  "fn",
-    "for",      "if",      "impl",     "in",    "let",    "loop",   "macro",  "match",  "mod",
-    "move",     "mut",     "override", "priv",  "pub",    "ref",    "return", "Self",   "self",
-    "static",   "struct",  "super",    "trait", "true",   "type",   "typeof", "unsafe", "unsized",
-    "use",      "virtual", "where",    "while", "yield",
-};
-
 // The words that start a path without being identifiers; `$crate` is how a
 // declarative macro's crate root reaches the macro.
 constexpr std::string_view kPathWords[] = {"crate", "self", "super", "Self", "$crate"};
@@ -172,13 +163,6 @@ bool parse_qualified_self(Parser& p, Cursor& c) {
 }
 
 }  // namespace
-
-bool is_reserved_word(std::string_view word) {
-  for (std::string_view w : kReservedWords) {
-    if (w == word) return true;
-  }
-  return false;
-}
 
 bool is_identifier(const TokenTable& t, TokenIndex i) {
   if (i == kNoToken || !t.is_ident(i)) return false;

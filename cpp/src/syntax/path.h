@@ -5,14 +5,11 @@
 
 #include <string_view>
 
+#include "syntax/keywords.h"
 #include "syntax/parser.h"
 
 namespace tovrel {
 
-// Words that can never be an identifier in a path, a pattern binding or a
-// type name. `crate`, `self`, `super` and `Self` are among them: they start
-// paths but are not identifiers.
-bool is_reserved_word(std::string_view word);
 // An identifier token usable as a name: raw, or not a reserved word, and not
 // `_`.
 bool is_identifier(const TokenTable& t, TokenIndex i);
