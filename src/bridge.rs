@@ -5,8 +5,7 @@
 // Both directions walk the trees with an explicit stack: an item can nest
 // groups far deeper than the thread's stack would allow recursion to go.
 
-use std::ffi::{c_char, CStr};
-use std::fmt::Write as _;
+use std::ffi::{c_char, c_void, CStr};
 use std::mem;
 use std::ptr::NonNull;
 
@@ -112,14 +111,16 @@ pub fn expand(attr: TokenStream, item: TokenStream) -> TokenStream {
     table.push_stream(attr);
     let arg_count = table.tokens.len();
     table.push_stream(item);
+    table.check_size();
 
+    // The sizes fit: `check_size` bounds every count and offset in the table.
     let input = RawInput {
         tokens: table.tokens.as_ptr(),
-        token_count: to_u32(table.tokens.len(), "tokens"),
-        arg_count: to_u32(arg_count, "tokens"),
-        text: table.text.as_ptr().cast(),
-        text_len: to_u32(table.text.len(), "bytes of token text"),
-        span_count: to_u32(table.spans.len(), "spans"),
+        token_count: table.tokens.len() as u32,
+        arg_count: arg_count as u32,
+        text: table.text.bytes.as_ptr().cast(),
+        text_len: table.text.bytes.len() as u32,
+        span_count: span_count(table.tokens.len()) as u32,
     };
     // SAFETY: `input` and everything it points into live until the call
     // returns; the core reads them and keeps nothing.
@@ -132,39 +133,49 @@ fn internal_error(what: std::fmt::Arguments<'_>) -> ! {
     panic!("tovrel_macros: internal error (a bug in the macro, please report it): {what}")
 }
 
-fn to_u32(n: usize, what: &str) -> u32 {
-    u32::try_from(n).unwrap_or_else(|_| {
-        panic!(
-            "tovrel_macros: the input is too large: more than {} {what}",
-            u32::MAX
-        )
-    })
+// ---- Spans: ids derived from token indices. ----
+//
+// The table stores no spans. Token i's span has the id 1 + 3i; a group's
+// opening and closing delimiters have the two ids after it. An op's span is
+// read from the token's tree when the op is rebuilt, so taking an item apart
+// costs no span work per token.
+
+const SPANS_PER_TOKEN: u64 = 3;
+const PART_WHOLE: u64 = 0;
+const PART_OPEN: u64 = 1;
+const PART_CLOSE: u64 = 2;
+
+// In u64, so that no index can overflow it; `check_size` makes sure the ids
+// of a table fit in u32 before any is handed over.
+fn span_id(index: usize, part: u64) -> u32 {
+    (1 + SPANS_PER_TOKEN * index as u64 + part) as u32
+}
+
+fn span_count(tokens: usize) -> u64 {
+    1 + SPANS_PER_TOKEN * tokens as u64
 }
 
 // ---- Input: both streams in one pre-order table. ----
 
 struct Table {
     tokens: Vec<RawToken>,
-    // The original tree of every table entry, for verbatim copies.
+    // The original tree of every table entry, for verbatim copies and for
+    // the spans of every id.
     trees: Vec<TokenTree>,
-    // Span ids index this; id 0 is the call site.
-    spans: Vec<Span>,
     // Identifier texts (without `r#`) and literals' written forms.
-    text: String,
+    text: Arena,
 }
 
 const NO_GROUP: usize = usize::MAX;
 
 impl Table {
     fn new() -> Table {
-        let mut spans = Vec::with_capacity(512);
-        spans.push(Span::call_site());
-        debug_assert_eq!(spans.len() - 1, CALL_SITE as usize);
         Table {
-            tokens: Vec::with_capacity(256),
-            trees: Vec::with_capacity(256),
-            spans,
-            text: String::with_capacity(2048),
+            tokens: Vec::with_capacity(1024),
+            trees: Vec::with_capacity(1024),
+            text: Arena {
+                bytes: Vec::with_capacity(8192),
+            },
         }
     }
 
@@ -176,17 +187,25 @@ impl Table {
         let mut group = NO_GROUP;
         loop {
             match trees.next() {
+                Some(TokenTree::Group(inner)) => {
+                    let index = self.tokens.len();
+                    let contents = inner.stream().into_iter();
+                    self.push_group(&inner, index);
+                    self.trees.push(TokenTree::Group(inner));
+                    stack.push((mem::replace(&mut trees, contents), group));
+                    group = index;
+                }
                 Some(tree) => {
                     let index = self.tokens.len();
-                    if let Some(contents) = self.push_tree(tree) {
-                        stack.push((mem::replace(&mut trees, contents.into_iter()), group));
-                        group = index;
-                    }
+                    self.push_leaf(&tree, index);
+                    self.trees.push(tree);
                 }
                 None => {
                     if group != NO_GROUP {
-                        let len = self.tokens.len() - group - 1;
-                        self.tokens[group].len = to_u32(len, "tokens");
+                        // Bounded by the token count, which `check_size`
+                        // bounds.
+                        let len = (self.tokens.len() - group - 1) as u32;
+                        self.tokens[group].len = len;
                     }
                     match stack.pop() {
                         Some((outer, outer_group)) => {
@@ -200,80 +219,137 @@ impl Table {
         }
     }
 
-    // Appends one entry; for a group, returns its contents to be walked next.
-    fn push_tree(&mut self, tree: TokenTree) -> Option<TokenStream> {
+    fn push_group(&mut self, group: &Group, index: usize) {
+        let delimiter = match group.delimiter() {
+            Delimiter::Parenthesis => DELIMITER_PARENTHESIS,
+            Delimiter::Brace => DELIMITER_BRACE,
+            Delimiter::Bracket => DELIMITER_BRACKET,
+            Delimiter::None => DELIMITER_NONE,
+        };
+        self.tokens.push(RawToken {
+            kind: TOKEN_GROUP,
+            delimiter,
+            spacing: 0,
+            raw: 0,
+            ch: 0,
+            span: span_id(index, PART_WHOLE),
+            span_open: span_id(index, PART_OPEN),
+            span_close: span_id(index, PART_CLOSE),
+            len: 0,
+            text_off: 0,
+            text_len: 0,
+        });
+    }
+
+    fn push_leaf(&mut self, tree: &TokenTree, index: usize) {
         let mut token = RawToken {
-            kind: 0,
+            kind: TOKEN_PUNCT,
             delimiter: 0,
             spacing: 0,
             raw: 0,
             ch: 0,
-            span: self.push_span(tree.span()),
+            span: span_id(index, PART_WHOLE),
             span_open: 0,
             span_close: 0,
             len: 0,
             text_off: 0,
             text_len: 0,
         };
-        let contents = match &tree {
-            TokenTree::Group(group) => {
-                token.kind = TOKEN_GROUP;
-                token.delimiter = match group.delimiter() {
-                    Delimiter::Parenthesis => DELIMITER_PARENTHESIS,
-                    Delimiter::Brace => DELIMITER_BRACE,
-                    Delimiter::Bracket => DELIMITER_BRACKET,
-                    Delimiter::None => DELIMITER_NONE,
-                };
-                token.span_open = self.push_span(group.span_open());
-                token.span_close = self.push_span(group.span_close());
-                Some(group.stream())
-            }
-            TokenTree::Ident(ident) => {
-                token.kind = TOKEN_IDENT;
-                let start = self.text.len();
-                let _ = write!(self.text, "{ident}");
-                // Only a raw identifier displays with this prefix.
-                let prefix = if self.text[start..].starts_with("r#") {
-                    2
-                } else {
-                    0
-                };
-                token.raw = u8::from(prefix == 2);
-                self.set_text(&mut token, start + prefix);
-                None
-            }
+        let start = self.text.bytes.len();
+        match tree {
             TokenTree::Punct(punct) => {
-                token.kind = TOKEN_PUNCT;
-                token.ch = u32::from(punct.as_char());
+                token.ch = punct.as_char() as u32;
                 token.spacing = match punct.spacing() {
                     Spacing::Alone => SPACING_ALONE,
                     Spacing::Joint => SPACING_JOINT,
                 };
-                None
+            }
+            TokenTree::Ident(ident) => {
+                token.kind = TOKEN_IDENT;
+                self.text.display(ident);
+                // Only a raw identifier is written with this prefix; the
+                // table holds its text without it.
+                let bytes = &self.text.bytes[start..];
+                if bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#' {
+                    token.raw = 1;
+                    token.text_off = (start + 2) as u32;
+                } else {
+                    token.text_off = start as u32;
+                }
+                token.text_len = (self.text.bytes.len() - token.text_off as usize) as u32;
             }
             TokenTree::Literal(literal) => {
                 token.kind = TOKEN_LITERAL;
-                let start = self.text.len();
-                let _ = write!(self.text, "{literal}");
-                self.set_text(&mut token, start);
-                None
+                self.text.display(literal);
+                token.text_off = start as u32;
+                token.text_len = (self.text.bytes.len() - start) as u32;
             }
-        };
+            TokenTree::Group(_) => unreachable!("groups are pushed by push_group"),
+        }
         self.tokens.push(token);
-        self.trees.push(tree);
-        contents
     }
 
-    fn push_span(&mut self, span: Span) -> u32 {
-        let id = to_u32(self.spans.len(), "spans");
-        self.spans.push(span);
-        id
+    // One check for all the narrowing casts of the walk: every count, length
+    // and offset in the table is at most one of these totals.
+    fn check_size(&self) {
+        let too_large = |what: &str| -> ! {
+            panic!(
+                "tovrel_macros: the input is too large: more than {} {what}",
+                u32::MAX
+            )
+        };
+        if span_count(self.tokens.len()) > u64::from(u32::MAX) {
+            too_large("spans");
+        }
+        if self.text.bytes.len() > u32::MAX as usize {
+            too_large("bytes of token text");
+        }
     }
+}
 
-    fn set_text(&self, token: &mut RawToken, start: usize) {
-        token.text_off = to_u32(start, "bytes of token text");
-        token.text_len = to_u32(self.text.len() - start, "bytes of token text");
+// The byte arena of token texts. Texts are written into it through the
+// tokens' `Display` without a `String` per token: the formatting machinery is
+// the standard library's, compiled optimised, and the one copy per piece of
+// text is a single `memcpy`. The macro is built at opt-level 0 in a user's
+// dev build, where the layers of `String::push_str` cost far more than the
+// copy itself.
+struct Arena {
+    bytes: Vec<u8>,
+}
+
+impl Arena {
+    fn display(&mut self, token: &dyn std::fmt::Display) {
+        // Writing to the arena cannot fail, and the tokens' `Display` only
+        // fails when the writer does.
+        let _ = std::fmt::write(self, format_args!("{token}"));
     }
+}
+
+impl std::fmt::Write for Arena {
+    fn write_str(&mut self, s: &str) -> std::fmt::Result {
+        let n = s.len();
+        if n == 0 {
+            return Ok(());
+        }
+        let len = self.bytes.len();
+        self.bytes.reserve(n);
+        // SAFETY: `reserve` made room for `n` bytes after `len`, the
+        // two buffers cannot overlap, and the bytes are initialised before
+        // the length covers them.
+        unsafe {
+            memcpy(
+                self.bytes.as_mut_ptr().wrapping_add(len).cast(),
+                s.as_ptr().cast(),
+                n,
+            );
+            self.bytes.set_len(len + n);
+        }
+        Ok(())
+    }
+}
+
+extern "C" {
+    fn memcpy(dest: *mut c_void, src: *const c_void, n: usize) -> *mut c_void;
 }
 
 // ---- Output: owned by the core until freed. ----
@@ -347,15 +423,14 @@ unsafe fn raw_slice<'a, T>(ptr: *const T, len: u32, what: &str) -> &'a [T] {
 // ---- Ops back into tokens. ----
 
 struct Rebuild<'a> {
-    table: &'a Table,
+    trees: &'a [TokenTree],
     text: &'a [u8],
-    // Where the op being read stands in the list, for messages.
-    position: usize,
 }
 
-// A group opened by an op whose contents are still being collected.
+// A group opened by an op whose contents are still being collected: they
+// are the trees from `start` on.
 struct OpenGroup {
-    outer: Vec<TokenTree>,
+    start: usize,
     delimiter: Delimiter,
     span: Span,
 }
@@ -363,135 +438,171 @@ struct OpenGroup {
 impl<'a> Rebuild<'a> {
     fn new(table: &'a Table, text: &'a [u8]) -> Rebuild<'a> {
         Rebuild {
-            table,
+            trees: &table.trees,
             text,
-            position: 0,
         }
     }
 
-    fn run(mut self, ops: &[RawOp]) -> TokenStream {
+    fn run(self, ops: &[RawOp]) -> TokenStream {
+        // The trees made so far, those of every open group after those of
+        // the group around it.
+        let mut made: Vec<TokenTree> = Vec::with_capacity(ops.len());
         let mut open: Vec<OpenGroup> = Vec::new();
-        let mut trees: Vec<TokenTree> = Vec::with_capacity(ops.len());
-        for (position, op) in ops.iter().enumerate() {
-            self.position = position;
-            match op.kind {
-                OP_COPY => trees.push(self.copy(op.index)),
-                OP_IDENT => trees.push(self.ident(op).into()),
-                OP_PUNCT => trees.push(self.punct(op).into()),
-                OP_STRING => {
-                    let mut literal = Literal::string(self.str(op));
-                    literal.set_span(self.span(op.span));
-                    trees.push(literal.into());
-                }
-                OP_PARSE => trees.extend(self.parse(op)),
-                OP_OPEN => open.push(OpenGroup {
-                    outer: mem::take(&mut trees),
-                    delimiter: self.delimiter(op.delimiter),
-                    span: self.span(op.span),
-                }),
-                OP_CLOSE => {
-                    let Some(group) = open.pop() else {
-                        self.fail(format_args!("a group is closed that was never opened"))
-                    };
-                    let contents = mem::replace(&mut trees, group.outer);
-                    let mut made = Group::new(group.delimiter, contents.into_iter().collect());
-                    made.set_span(group.span);
-                    trees.push(made.into());
-                }
-                kind => self.fail(format_args!("unknown op kind {kind}")),
+        let mut position = 0;
+        while position < ops.len() {
+            let op = &ops[position];
+            // Most ops are copies: they take the short road.
+            if op.kind == OP_COPY && (op.index as usize) < self.trees.len() {
+                made.push(self.trees[op.index as usize].clone());
+            } else {
+                self.other(op, position, &mut made, &mut open);
             }
+            position += 1;
         }
         if !open.is_empty() {
-            self.position = ops.len();
-            self.fail(format_args!(
-                "{} groups are still open at the end",
-                open.len()
-            ));
+            self.fail(
+                ops.len(),
+                format_args!("{} groups are still open at the end", open.len()),
+            );
         }
-        trees.into_iter().collect()
+        made.into_iter().collect()
     }
 
-    fn copy(&self, index: u32) -> TokenTree {
-        match self.table.trees.get(index as usize) {
-            Some(tree) => tree.clone(),
-            None => self.fail(format_args!(
-                "copies input token {index} of {}",
-                self.table.trees.len()
-            )),
+    fn other(
+        &self,
+        op: &RawOp,
+        position: usize,
+        made: &mut Vec<TokenTree>,
+        open: &mut Vec<OpenGroup>,
+    ) {
+        match op.kind {
+            OP_COPY => self.fail(
+                position,
+                format_args!("copies input token {} of {}", op.index, self.trees.len()),
+            ),
+            OP_IDENT => made.push(self.ident(op, position).into()),
+            OP_PUNCT => made.push(self.punct(op, position).into()),
+            OP_STRING => {
+                let mut literal = Literal::string(self.str(op, position));
+                literal.set_span(self.span(op.span, position));
+                made.push(literal.into());
+            }
+            OP_PARSE => made.extend(self.parse(op, position)),
+            OP_OPEN => open.push(OpenGroup {
+                start: made.len(),
+                delimiter: self.delimiter(op.delimiter, position),
+                span: self.span(op.span, position),
+            }),
+            OP_CLOSE => {
+                let Some(group) = open.pop() else {
+                    self.fail(
+                        position,
+                        format_args!("a group is closed that was never opened"),
+                    )
+                };
+                let contents: TokenStream = made.drain(group.start..).collect();
+                let mut rebuilt = Group::new(group.delimiter, contents);
+                rebuilt.set_span(group.span);
+                made.push(rebuilt.into());
+            }
+            kind => self.fail(position, format_args!("unknown op kind {kind}")),
         }
     }
 
-    fn ident(&self, op: &RawOp) -> Ident {
-        let text = self.str(op);
-        let span = self.span(op.span);
+    fn ident(&self, op: &RawOp, position: usize) -> Ident {
+        let text = self.str(op, position);
+        let span = self.span(op.span, position);
         match op.raw {
             0 => Ident::new(text, span),
             1 => Ident::new_raw(text, span),
-            raw => self.fail(format_args!("raw flag {raw}")),
+            raw => self.fail(position, format_args!("raw flag {raw}")),
         }
     }
 
-    fn punct(&self, op: &RawOp) -> Punct {
+    fn punct(&self, op: &RawOp, position: usize) -> Punct {
         let Some(ch) = char::from_u32(op.ch) else {
-            self.fail(format_args!("punct {:#x} is not a character", op.ch))
+            self.fail(
+                position,
+                format_args!("punct {:#x} is not a character", op.ch),
+            )
         };
         let spacing = match op.spacing {
             SPACING_ALONE => Spacing::Alone,
             SPACING_JOINT => Spacing::Joint,
-            spacing => self.fail(format_args!("spacing {spacing}")),
+            spacing => self.fail(position, format_args!("spacing {spacing}")),
         };
         let mut punct = Punct::new(ch, spacing);
-        punct.set_span(self.span(op.span));
+        punct.set_span(self.span(op.span, position));
         punct
     }
 
-    fn parse(&self, op: &RawOp) -> TokenStream {
-        let text = self.str(op);
+    fn parse(&self, op: &RawOp, position: usize) -> TokenStream {
+        let text = self.str(op, position);
         match text.parse::<TokenStream>() {
             Ok(stream) => stream,
-            Err(error) => self.fail(format_args!("source text {text:?} does not lex: {error}")),
+            Err(error) => self.fail(
+                position,
+                format_args!("source text {text:?} does not lex: {error}"),
+            ),
         }
     }
 
-    fn delimiter(&self, delimiter: u8) -> Delimiter {
+    fn delimiter(&self, delimiter: u8, position: usize) -> Delimiter {
         match delimiter {
             DELIMITER_PARENTHESIS => Delimiter::Parenthesis,
             DELIMITER_BRACE => Delimiter::Brace,
             DELIMITER_BRACKET => Delimiter::Bracket,
             DELIMITER_NONE => Delimiter::None,
-            other => self.fail(format_args!("delimiter {other}")),
+            other => self.fail(position, format_args!("delimiter {other}")),
         }
     }
 
-    fn span(&self, id: u32) -> Span {
-        match self.table.spans.get(id as usize) {
-            Some(span) => *span,
-            None => self.fail(format_args!(
-                "span id {id} is out of range ({} spans)",
-                self.table.spans.len()
-            )),
+    // The span of an id, as `span_id` numbers them.
+    fn span(&self, id: u32, position: usize) -> Span {
+        if id == CALL_SITE {
+            return Span::call_site();
+        }
+        let index = ((u64::from(id) - 1) / SPANS_PER_TOKEN) as usize;
+        let part = (u64::from(id) - 1) % SPANS_PER_TOKEN;
+        match (self.trees.get(index), part) {
+            (Some(tree), PART_WHOLE) => tree.span(),
+            (Some(TokenTree::Group(group)), PART_OPEN) => group.span_open(),
+            (Some(TokenTree::Group(group)), PART_CLOSE) => group.span_close(),
+            _ => self.fail(
+                position,
+                format_args!(
+                    "span id {id} names no span of the {} input tokens",
+                    self.trees.len()
+                ),
+            ),
         }
     }
 
-    fn str(&self, op: &RawOp) -> &'a str {
+    fn str(&self, op: &RawOp, position: usize) -> &'a str {
         let start = op.text_off as usize;
         let Some(bytes) = start
             .checked_add(op.text_len as usize)
             .and_then(|end| self.text.get(start..end))
         else {
-            self.fail(format_args!(
-                "text {start}+{} lies outside the {} bytes of output text",
-                op.text_len,
-                self.text.len()
-            ))
+            self.fail(
+                position,
+                format_args!(
+                    "text {start}+{} lies outside the {} bytes of output text",
+                    op.text_len,
+                    self.text.len()
+                ),
+            )
         };
         match std::str::from_utf8(bytes) {
             Ok(text) => text,
-            Err(error) => self.fail(format_args!("text at {start} is not UTF-8: {error}")),
+            Err(error) => self.fail(
+                position,
+                format_args!("text at {start} is not UTF-8: {error}"),
+            ),
         }
     }
 
-    fn fail(&self, what: std::fmt::Arguments<'_>) -> ! {
-        internal_error(format_args!("output op {}: {what}", self.position))
+    fn fail(&self, position: usize, what: std::fmt::Arguments<'_>) -> ! {
+        internal_error(format_args!("output op {position}: {what}"))
     }
 }

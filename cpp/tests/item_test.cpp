@@ -397,8 +397,8 @@ TEST(ItemNesting, RefusesTooDeepNesting) {
   };
   for (const Deep& d : {Deep{"", "mod m { ", ""}, Deep{"use ", "{", ";"}}) {
     std::string src = d.head;
-    for (int i = 0; i < 2000; ++i) src += d.open;
-    for (int i = 0; i < 2000; ++i) src += "}";
+    for (int i = 0; i < 20000; ++i) src += d.open;
+    for (int i = 0; i < 20000; ++i) src += "}";
     src += d.tail;
     ParsedItems p(src.c_str(), kMod);
     ASSERT_FALSE(p.in.error) << *p.in.error;

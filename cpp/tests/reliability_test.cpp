@@ -23,6 +23,7 @@
 #include "../fuzz/deep_inputs.h"
 #include "../fuzz/guarded_table.h"
 #include "support/expand.h"
+#include "syntax/parser.h"
 
 namespace tovrel {
 namespace {
@@ -33,33 +34,17 @@ using test::Expanded;
 
 // --- stack -----------------------------------------------------------------
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TOVREL_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TOVREL_TEST_SANITIZED 1
-#endif
-
-// The stack an expansion may take. The compiler calls the macro on its main
-// thread, 8 MiB, most of which it needs itself: the core, built -O2 as
-// build.rs builds it, keeps to a quarter of that at any input. Unoptimised
-// frames are about twice as large, sanitized ones up to four times.
-#if defined(TOVREL_TEST_SANITIZED)
-constexpr size_t kFrameScale = 4;
-#elif !defined(__OPTIMIZE__)
-constexpr size_t kFrameScale = 2;
-#else
-constexpr size_t kFrameScale = 1;
-#endif
-constexpr size_t kStackBudget = kFrameScale * (size_t{2} << 20);
+// The stack an expansion may take. The compiler calls the macro on a thread
+// of 8 MiB, much of which it needs itself; the parser refuses to nest deeper
+// than its byte budget, so an expansion keeps to that budget and the frames
+// of one more level, whatever the build's frames cost.
+constexpr size_t kExpansionStack = static_cast<size_t>(tovrel::kStackBudget) + (size_t{1} << 20);
 
 // Runs `body` on a thread of its own whose stack is painted first, and
 // returns how much of it `body` used. The stack is larger than the budget, so
 // that a use above it is reported with its size; one far above it runs into
 // the guard page and crashes.
-constexpr size_t kPaintedStack = 4 * kStackBudget;
+constexpr size_t kPaintedStack = 4 * kExpansionStack;
 constexpr size_t kPage = 4096;
 constexpr unsigned char kPaint = 0xA5;
 
@@ -192,7 +177,7 @@ TEST_P(DeepInputTest, ExpandsAtARealDepth) {
   ASSERT_TRUE(r.expanded->output()) << r.expanded->text();
   ASSERT_FALSE(r.expanded->problem()) << *r.expanded->problem();
   EXPECT_EQ(error_message(*r.expanded->output()), std::nullopt);
-  EXPECT_LE(r.stack, kStackBudget);
+  EXPECT_LE(r.stack, kExpansionStack);
 }
 
 // 100,000 deep: a nesting is the function or refused as too deep at a token
@@ -203,7 +188,7 @@ TEST_P(DeepInputTest, NeverOverflowsAt100000) {
   DeepResult r = expand_deep(shape, kHuge);
   ASSERT_TRUE(r.expanded) << "no thread";
   ASSERT_TRUE(r.expanded->output()) << r.expanded->text();
-  EXPECT_LE(r.stack, kStackBudget);
+  EXPECT_LE(r.stack, kExpansionStack);
   const Expanded& e = *r.expanded;
   ASSERT_FALSE(e.problem()) << *e.problem();
   std::optional<std::string> message = error_message(*e.output());
@@ -248,7 +233,7 @@ TEST(DeepArgument, RefusedOrTakenWithinTheBudget) {
     std::optional<Expanded> e;
     size_t stack = stack_used([&] { e.emplace(std::move(lexed)); });
     ASSERT_TRUE(e && e->output()) << row.arg.substr(0, 20);
-    EXPECT_LE(stack, kStackBudget) << row.arg.substr(0, 20);
+    EXPECT_LE(stack, kExpansionStack) << row.arg.substr(0, 20);
     EXPECT_EQ(e->problem(), std::nullopt) << row.arg.substr(0, 20);
     EXPECT_EQ(!error_message(*e->output()), row.expands) << row.arg.substr(0, 20);
   }

@@ -16,7 +16,16 @@ std::string expected_message(std::string_view what) {
 
 }  // namespace
 
-Parser::Parser(const TokenTable& tokens) : tokens_(tokens), marks_(tokens.size(), Mark::Kept) {}
+namespace {
+
+intptr_t stack_address() {
+  return reinterpret_cast<intptr_t>(__builtin_frame_address(0));
+}
+
+}  // namespace
+
+Parser::Parser(const TokenTable& tokens)
+    : tokens_(tokens), stack_base_(stack_address()), marks_(tokens.size(), Mark::Kept) {}
 
 bool Parser::fail(ParseError e) {
   if (!error_) error_ = std::move(e);
@@ -91,7 +100,8 @@ std::optional<ParseError> Parser::leftover_error() const {
 }
 
 bool Parser::enter(const Cursor& c) {
-  if (depth_ >= kMaxNesting) {
+  // The stack grows down from where the parse started.
+  if (depth_ >= kMaxNesting || stack_base_ - stack_address() > kStackBudget) {
     TokenIndex next = c.peek();
     SpanId at = next == kNoToken ? c.end_span() : tokens_.error_span(next);
     return fail({"nesting too deep for this macro", at, at});
@@ -154,6 +164,11 @@ bool Parser::eat_lifetime(Cursor& c) {
   marks_[c.bump()] = Mark::Joint;
   c.bump();
   return true;
+}
+
+void Parser::set_closing_angle(TokenIndex open, TokenIndex close) {
+  if (closing_angles_.empty()) closing_angles_.assign(tokens_.size(), kNoToken);
+  closing_angles_[open] = close;
 }
 
 void Parser::close_node(NodeKind kind, uint32_t opened, TokenIndex begin, TokenIndex end) {

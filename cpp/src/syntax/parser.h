@@ -5,6 +5,7 @@
 #ifndef TOVREL_SYNTAX_PARSER_H
 #define TOVREL_SYNTAX_PARSER_H
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,13 @@ enum class Mark : uint8_t {
   Copied,        // a token (a group with its subtree) copied exactly as it came
 };
 
-// Deeper nesting than any real code is refused instead of recursing on.
-constexpr unsigned kMaxNesting = 512;
+// Nesting deeper than this is refused instead of recursed on. Both bounds sit
+// above what the compiler itself builds (about 5,000 nested calls and 10,000
+// nested types on a default stack); the byte bound keeps the parse within half
+// of the 8 MiB stack the compiler gives the thread that expands macros,
+// whatever the frames of this build cost.
+constexpr unsigned kMaxNesting = 16384;
+constexpr intptr_t kStackBudget = intptr_t{4} << 20;
 
 class Parser {
  public:
@@ -63,7 +69,8 @@ class Parser {
 
   // --- nesting ---
   // Enters one level of nesting; false (with an error at the next token of
-  // `c`) beyond kMaxNesting. Pair with leave().
+  // `c`) beyond kMaxNesting levels or kStackBudget bytes of stack. Pair with
+  // leave().
   bool enter(const Cursor& c);
   void leave() { --depth_; }
 
@@ -89,6 +96,17 @@ class Parser {
   Mark mark_of(TokenIndex i) const { return marks_[i]; }
   const std::vector<Mark>& marks() const { return marks_; }
 
+  // --- lookahead memo ---
+  // The `>` that closes the generic arguments opened by the `<` at `open`, as
+  // far as a lookahead has found it: kNoToken when not looked for yet,
+  // kUnclosedAngle when looked for and not found. One scan finds the closers
+  // of every nested list, so lookahead stays linear however deep they nest.
+  static constexpr TokenIndex kUnclosedAngle = UINT32_MAX - 1;
+  TokenIndex closing_angle(TokenIndex open) const {
+    return open < closing_angles_.size() ? closing_angles_[open] : kNoToken;
+  }
+  void set_closing_angle(TokenIndex open, TokenIndex close);
+
   // --- tree ---
   // The tree so far, in postorder.
   const std::vector<Node>& nodes() const { return nodes_; }
@@ -102,8 +120,10 @@ class Parser {
   TokenIndex leftover_ = kNoToken;
   TokenIndex leftover_group_ = kNoToken;
   unsigned depth_ = 0;
+  intptr_t stack_base_;  // the frame the parse started from
   std::vector<Mark> marks_;
   std::vector<Node> nodes_;
+  std::vector<TokenIndex> closing_angles_;  // sized on first use
 };
 
 // Where a node begins: its place in the tree and its first raw token.

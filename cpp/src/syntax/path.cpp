@@ -1,5 +1,7 @@
 #include "syntax/path.h"
 
+#include <vector>
+
 #include "syntax/expr.h"
 #include "syntax/ty.h"
 
@@ -7,8 +9,6 @@ namespace tovrel {
 
 namespace {
 
-// Strict and reserved keywords of every edition. `try` is left out: edition
-// 2015 code calls the `try!` macro, and the tokens do not say the edition.
 // The words that start a path without being identifiers; `$crate` is how a
 // declarative macro's crate root reaches the macro.
 constexpr std::string_view kPathWords[] = {"crate", "self", "super", "Self", "$crate"};
@@ -42,23 +42,38 @@ bool peek_single_colon(const Parser& p, const Cursor& c, unsigned n) {
   return peek_char(p, c, ':', n) && !p.peek_punct(c, "::", n);
 }
 
+// Finds the `>` that closes the list opened by the next `<` of `la`, and
+// records the closer of every list nested in it on the way.
+TokenIndex scan_closing_angle(Parser& p, Cursor la) {
+  const TokenTable& t = p.tokens();
+  std::vector<TokenIndex> open;
+  bool after_minus = false;
+  for (TokenIndex i = la.bump(); i != kNoToken; i = la.bump()) {
+    if (t.is_punct_char(i, '<')) open.push_back(i);
+    if (t.is_punct_char(i, '>') && !after_minus && !open.empty()) {
+      p.set_closing_angle(open.back(), i);
+      open.pop_back();
+      if (open.empty()) return i;
+    }
+    after_minus = t.is_punct_char(i, '-') && t.spacing(i) == Spacing::Joint;
+  }
+  for (TokenIndex o : open) p.set_closing_angle(o, Parser::kUnclosedAngle);
+  return Parser::kUnclosedAngle;
+}
+
 // From an identifier: `Name =`, `Name:`, `Name<'a> =` or `Name<T>:` start an
 // associated item binding or constraint rather than a type. The generic
 // arguments are stepped over by counting angle brackets (`->` is not one).
-bool peek_assoc_item_arg(const Parser& p, const Cursor& c) {
+bool peek_assoc_item_arg(Parser& p, const Cursor& c) {
   const TokenTable& t = p.tokens();
   if (!is_identifier(t, c.peek())) return false;
   Cursor la = c;
   la.bump();
   if (peek_char(p, la, '<')) {
-    unsigned depth = 0;
-    bool after_minus = false;
-    for (TokenIndex i = la.bump(); i != kNoToken; i = la.bump()) {
-      if (t.is_punct_char(i, '<')) ++depth;
-      if (t.is_punct_char(i, '>') && !after_minus && --depth == 0) break;
-      after_minus = t.is_punct_char(i, '-') && t.spacing(i) == Spacing::Joint;
-    }
-    if (depth != 0) return false;
+    TokenIndex close = p.closing_angle(la.peek());
+    if (close == kNoToken) close = scan_closing_angle(p, la);
+    if (close == Parser::kUnclosedAngle) return false;
+    la = Cursor(t, close + 1, la.end(), la.group());
   }
   return (peek_char(p, la, '=') && !p.peek_punct(la, "==")) || peek_single_colon(p, la, 0);
 }
