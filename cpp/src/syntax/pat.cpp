@@ -157,7 +157,6 @@ bool parse_struct_fields(Parser& p, Cursor& c) {
 
 // a::B, a::B { .. }, a::B(..), m!(tokens), <T as Tr>::C
 bool parse_path_pat(Parser& p, Cursor& c, PatForm* form) {
-  const TokenTable& t = p.tokens();
   NodeStart s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Expr)) return false;
   if (p.peek_group(c, Delimiter::Brace)) {
@@ -171,10 +170,8 @@ bool parse_path_pat(Parser& p, Cursor& c, PatForm* form) {
     if (!parse_pat_list(p, inner, &count, &comma)) return false;
     return finish_node(p, c, NodeKind::PatTupleStruct, s);
   }
-  TokenIndex args = c.peek(1);
-  if (peek_char(p, c, '!') && args != kNoToken && t.is_group(args)) {
-    c.bump();
-    p.mark(c.bump(), Mark::Verbatim);
+  if (peek_macro_args(p, c)) {
+    take_macro_args(p, c);
     return finish_node(p, c, NodeKind::PatMacro, s);
   }
   *form = PatForm::RangeStart;

@@ -191,6 +191,15 @@ bool peek_char(const Parser& p, const Cursor& c, char ch, unsigned n) {
   return t != kNoToken && p.tokens().is_punct_char(t, ch);
 }
 
+bool peek_macro_args(const Parser& p, const Cursor& c) {
+  return peek_char(p, c, '!') && p.tokens().is_group(c.peek(1));
+}
+
+void take_macro_args(Parser& p, Cursor& c) {
+  c.bump();
+  p.mark(c.bump(), Mark::Verbatim);
+}
+
 bool peek_path(const Parser& p, const Cursor& c, PathStyle style) {
   TokenIndex t = c.peek();
   if (t == kNoToken) return false;

@@ -38,6 +38,10 @@ bool parse_generic_args(Parser& p, Cursor& c);
 // `true`/`false`, or a block `{ N + 1 }`, as a ConstArg node.
 bool peek_const_arg(const Parser& p, const Cursor& c);
 bool parse_const_arg(Parser& p, Cursor& c);
+// After a path: `!` and a delimited group, a macro invocation.
+bool peek_macro_args(const Parser& p, const Cursor& c);
+// Takes the `!` and the group, whose tokens are kept as they came.
+void take_macro_args(Parser& p, Cursor& c);
 // `'a` or `'static` as a Lifetime node.
 bool parse_lifetime(Parser& p, Cursor& c);
 

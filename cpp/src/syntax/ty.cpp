@@ -173,13 +173,10 @@ bool parse_binder_bounds(Parser& p, Cursor& c, bool plus) {
 
 // Vec<T>, <T as Tr>::X, m!(tokens)
 bool parse_path_type(Parser& p, Cursor& c, TypeForm* form) {
-  const TokenTable& t = p.tokens();
   NodeStart s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Type)) return false;
-  TokenIndex args = c.peek(1);
-  if (peek_char(p, c, '!') && args != kNoToken && t.is_group(args)) {
-    c.bump();
-    p.mark(c.bump(), Mark::Verbatim);
+  if (peek_macro_args(p, c)) {
+    take_macro_args(p, c);
     return finish_node(p, c, NodeKind::TypeMacro, s);
   }
   *form = TypeForm::Path;
