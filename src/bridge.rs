@@ -145,14 +145,14 @@ const PART_WHOLE: u64 = 0;
 const PART_OPEN: u64 = 1;
 const PART_CLOSE: u64 = 2;
 
-// In u64, so that no index can overflow it; `check_size` makes sure the ids
-// of a table fit in u32 before any is handed over.
-fn span_id(index: usize, part: u64) -> u32 {
-    (1 + SPANS_PER_TOKEN * index as u64 + part) as u32
+// Counted in u64, where no token count can overflow them; `check_size`
+// makes sure that the ids of a table fit in u32 before any is handed over.
+fn first_span_id(index: usize) -> u64 {
+    1 + SPANS_PER_TOKEN * index as u64
 }
 
 fn span_count(tokens: usize) -> u64 {
-    1 + SPANS_PER_TOKEN * tokens as u64
+    first_span_id(tokens)
 }
 
 // ---- Input: both streams in one pre-order table. ----
@@ -179,33 +179,35 @@ impl Table {
         }
     }
 
+    // This loop runs once per input token, in a build at opt-level 0: it
+    // keeps its counters in locals and calls as little as it can.
     fn push_stream(&mut self, stream: TokenStream) {
         // Each level holds the iterator of an enclosing group's contents and
         // that group's table index; `group` is the one being read now.
         let mut stack: Vec<(token_stream::IntoIter, usize)> = Vec::new();
         let mut trees = stream.into_iter();
         let mut group = NO_GROUP;
+        let mut index = self.tokens.len();
+        let mut span = first_span_id(index);
         loop {
             match trees.next() {
                 Some(TokenTree::Group(inner)) => {
-                    let index = self.tokens.len();
                     let contents = inner.stream().into_iter();
-                    self.push_group(&inner, index);
+                    self.tokens.push(group_token(&inner, span));
                     self.trees.push(TokenTree::Group(inner));
                     stack.push((mem::replace(&mut trees, contents), group));
                     group = index;
                 }
                 Some(tree) => {
-                    let index = self.tokens.len();
-                    self.push_leaf(&tree, index);
+                    let token = self.text.leaf_token(&tree, span);
+                    self.tokens.push(token);
                     self.trees.push(tree);
                 }
                 None => {
                     if group != NO_GROUP {
                         // Bounded by the token count, which `check_size`
                         // bounds.
-                        let len = (self.tokens.len() - group - 1) as u32;
-                        self.tokens[group].len = len;
+                        self.tokens[group].len = (index - group - 1) as u32;
                     }
                     match stack.pop() {
                         Some((outer, outer_group)) => {
@@ -214,79 +216,12 @@ impl Table {
                         }
                         None => break,
                     }
+                    continue;
                 }
             }
+            index += 1;
+            span += SPANS_PER_TOKEN;
         }
-    }
-
-    fn push_group(&mut self, group: &Group, index: usize) {
-        let delimiter = match group.delimiter() {
-            Delimiter::Parenthesis => DELIMITER_PARENTHESIS,
-            Delimiter::Brace => DELIMITER_BRACE,
-            Delimiter::Bracket => DELIMITER_BRACKET,
-            Delimiter::None => DELIMITER_NONE,
-        };
-        self.tokens.push(RawToken {
-            kind: TOKEN_GROUP,
-            delimiter,
-            spacing: 0,
-            raw: 0,
-            ch: 0,
-            span: span_id(index, PART_WHOLE),
-            span_open: span_id(index, PART_OPEN),
-            span_close: span_id(index, PART_CLOSE),
-            len: 0,
-            text_off: 0,
-            text_len: 0,
-        });
-    }
-
-    fn push_leaf(&mut self, tree: &TokenTree, index: usize) {
-        let mut token = RawToken {
-            kind: TOKEN_PUNCT,
-            delimiter: 0,
-            spacing: 0,
-            raw: 0,
-            ch: 0,
-            span: span_id(index, PART_WHOLE),
-            span_open: 0,
-            span_close: 0,
-            len: 0,
-            text_off: 0,
-            text_len: 0,
-        };
-        let start = self.text.bytes.len();
-        match tree {
-            TokenTree::Punct(punct) => {
-                token.ch = punct.as_char() as u32;
-                token.spacing = match punct.spacing() {
-                    Spacing::Alone => SPACING_ALONE,
-                    Spacing::Joint => SPACING_JOINT,
-                };
-            }
-            TokenTree::Ident(ident) => {
-                token.kind = TOKEN_IDENT;
-                self.text.display(ident);
-                // Only a raw identifier is written with this prefix; the
-                // table holds its text without it.
-                let bytes = &self.text.bytes[start..];
-                if bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#' {
-                    token.raw = 1;
-                    token.text_off = (start + 2) as u32;
-                } else {
-                    token.text_off = start as u32;
-                }
-                token.text_len = (self.text.bytes.len() - token.text_off as usize) as u32;
-            }
-            TokenTree::Literal(literal) => {
-                token.kind = TOKEN_LITERAL;
-                self.text.display(literal);
-                token.text_off = start as u32;
-                token.text_len = (self.text.bytes.len() - start) as u32;
-            }
-            TokenTree::Group(_) => unreachable!("groups are pushed by push_group"),
-        }
-        self.tokens.push(token);
     }
 
     // One check for all the narrowing casts of the walk: every count, length
@@ -307,17 +242,92 @@ impl Table {
     }
 }
 
+// `span` is the token's first span id.
+fn group_token(group: &Group, span: u64) -> RawToken {
+    let delimiter = match group.delimiter() {
+        Delimiter::Parenthesis => DELIMITER_PARENTHESIS,
+        Delimiter::Brace => DELIMITER_BRACE,
+        Delimiter::Bracket => DELIMITER_BRACKET,
+        Delimiter::None => DELIMITER_NONE,
+    };
+    RawToken {
+        kind: TOKEN_GROUP,
+        delimiter,
+        spacing: 0,
+        raw: 0,
+        ch: 0,
+        span: (span + PART_WHOLE) as u32,
+        span_open: (span + PART_OPEN) as u32,
+        span_close: (span + PART_CLOSE) as u32,
+        len: 0,
+        text_off: 0,
+        text_len: 0,
+    }
+}
+
 // The byte arena of token texts. Texts are written into it through the
-// tokens' `Display` without a `String` per token: the formatting machinery is
-// the standard library's, compiled optimised, and the one copy per piece of
-// text is a single `memcpy`. The macro is built at opt-level 0 in a user's
-// dev build, where the layers of `String::push_str` cost far more than the
-// copy itself.
+// tokens' `Display`, with no `String` per token. The macro is built at
+// opt-level 0 in a user's dev build, where the layers of `String::push_str`
+// and the debug checks of `ptr::copy_nonoverlapping` cost many times the copy
+// of a short identifier; the formatting machinery itself is the standard
+// library's, compiled optimised, so each piece of text costs one call of the
+// C library's `memcpy`.
 struct Arena {
     bytes: Vec<u8>,
 }
 
 impl Arena {
+    // The table entry of an identifier, punct or literal, its text written
+    // to the arena; `span` is its span id.
+    fn leaf_token(&mut self, tree: &TokenTree, span: u64) -> RawToken {
+        let mut token = RawToken {
+            kind: TOKEN_PUNCT,
+            delimiter: 0,
+            spacing: 0,
+            raw: 0,
+            ch: 0,
+            span: span as u32,
+            span_open: 0,
+            span_close: 0,
+            len: 0,
+            text_off: 0,
+            text_len: 0,
+        };
+        let start = self.bytes.len();
+        match tree {
+            TokenTree::Punct(punct) => {
+                token.ch = punct.as_char() as u32;
+                token.spacing = match punct.spacing() {
+                    Spacing::Alone => SPACING_ALONE,
+                    Spacing::Joint => SPACING_JOINT,
+                };
+                return token;
+            }
+            TokenTree::Ident(ident) => {
+                token.kind = TOKEN_IDENT;
+                self.display(ident);
+                // Only a raw identifier is written with this prefix; the
+                // table holds its text without it.
+                let bytes = self.bytes.as_slice();
+                if bytes.len() > start + 2 && bytes[start] == b'r' && bytes[start + 1] == b'#' {
+                    token.raw = 1;
+                    token.text_off = (start + 2) as u32;
+                } else {
+                    token.text_off = start as u32;
+                }
+                token.text_len = (bytes.len() - token.text_off as usize) as u32;
+            }
+            TokenTree::Literal(literal) => {
+                token.kind = TOKEN_LITERAL;
+                self.display(literal);
+                token.text_off = start as u32;
+                token.text_len = (self.bytes.len() - start) as u32;
+            }
+            TokenTree::Group(_) => unreachable!("groups have their own entries"),
+        }
+        token
+    }
+
     fn display(&mut self, token: &dyn std::fmt::Display) {
         // Writing to the arena cannot fail, and the tokens' `Display` only
         // fails when the writer does.
@@ -562,6 +572,7 @@ impl<'a> Rebuild<'a> {
         if id == CALL_SITE {
             return Span::call_site();
         }
+        // The inverse of `first_span_id` plus a part.
         let index = ((u64::from(id) - 1) / SPANS_PER_TOKEN) as usize;
         let part = (u64::from(id) - 1) % SPANS_PER_TOKEN;
         match (self.trees.get(index), part) {
