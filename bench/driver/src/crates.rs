@@ -121,26 +121,6 @@ pub fn write_empty(work: &Path) -> MacroCrate {
     }
 }
 
-// build.rs passes its own -O2 after the words of $CXX, so the last -O
-// cannot be chosen through the environment; this wrapper swaps it.
-pub fn write_cxx_with_opt(work: &Path, opt: &str) -> PathBuf {
-    let path = work.join(format!("cxx{opt}"));
-    let script = format!(
-        "#!/bin/sh\n\
-         # c++ with -O2 replaced by {opt}\n\
-         for arg do\n  shift\n  if [ \"$arg\" = -O2 ]; then set -- \"$@\" {opt}; else set -- \"$@\" \"$arg\"; fi\ndone\n\
-         exec \"${{TOVREL_BENCH_CXX:-c++}}\" \"$@\"\n"
-    );
-    write(&path, &script);
-    make_executable(&path);
-    path
-}
-
-fn make_executable(path: &Path) {
-    use std::os::unix::fs::PermissionsExt;
-    let result = std::fs::set_permissions(path, std::fs::Permissions::from_mode(0o755));
-    result.unwrap_or_else(|e| fail(&format!("cannot chmod {}: {e}", path.display())));
-}
 
 // `cargo build` of the crate into `target`, timed; the proc-macro library
 // it leaves is at `artifact(...)`.

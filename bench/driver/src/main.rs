@@ -94,7 +94,6 @@ fn main() {
     let tovrel = crates::snapshot_tovrel(&o.repo, &work);
     let floor = crates::copy_floor(&o.repo.join("bench"), &work);
     let empty = crates::write_empty(&work);
-    let cxx_o1 = crates::write_cxx_with_opt(&work, "-O1");
 
     eprintln!("bench: clean builds ({} runs each)", o.build_runs);
     let subjects = [
@@ -104,9 +103,9 @@ fn main() {
             env: Vec::new(),
         },
         clean_build::Subject {
-            label: "tovrel_macros, core -O1",
+            label: "tovrel_macros, core -O2",
             krate: &tovrel,
-            env: vec![("CXX", cxx_o1)],
+            env: vec![("CXXFLAGS", PathBuf::from("-O2"))],
         },
         clean_build::Subject {
             label: "empty proc-macro crate",
@@ -133,7 +132,7 @@ fn main() {
         [
             library("tovrel_macros", Profile::Dev),
             library("tovrel_macros", Profile::Release),
-            library("tovrel_macros, core -O1", Profile::Dev),
+            library("tovrel_macros, core -O2", Profile::Dev),
         ],
     );
     eprintln!(
@@ -195,7 +194,7 @@ fn build_floor(floor: &crates::MacroCrate, target: &Path, profile: Profile) -> P
 fn variants(
     s: &Sources,
     [floor_dev, floor_opt]: [&PathBuf; 2],
-    [tovrel_dev, tovrel_opt, tovrel_o1]: [PathBuf; 3],
+    [tovrel_dev, tovrel_opt, tovrel_o2]: [PathBuf; 3],
 ) -> Vec<expansion::Variant> {
     let v = |key, label: &str, source: &PathBuf, externs| expansion::Variant {
         key,
@@ -210,7 +209,7 @@ fn variants(
         v("B", "B", &s.identity, floor(floor_dev)),
         v("R", "R", &s.rebuild, floor(floor_dev)),
         v("C", "C", &s.corresponds, tovrel(tovrel_dev)),
-        v("C1", "C, core -O1", &s.corresponds, tovrel(tovrel_o1)),
+        v("C2", "C, core -O2", &s.corresponds, tovrel(tovrel_o2)),
         v("Ropt", "R, opt macro", &s.rebuild, floor(floor_opt)),
         v("Copt", "C, opt macro", &s.corresponds, tovrel(tovrel_opt)),
     ]

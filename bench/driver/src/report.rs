@@ -138,7 +138,7 @@ fn print_expansion(r: &Results) {
     println!("   macro_expand: the compiler's macro_expand_crate pass (-Z time-passes), which");
     println!("   holds the expansions and little else; the whole compile's figures are cpu.");
     println!("   Macros as a user's build compiles them (opt-level 0 in dev and, by cargo's");
-    println!("   build-override default, in release; the C++ core at -O2 either way):");
+    println!("   build-override default, in release; the C++ core at -O1 as build.rs builds it):");
     print_differences(r, ["B", "R", "C"]);
     println!("   The macros' Rust optimised (opt-level 3):");
     print_differences(r, ["B", "Ropt", "Copt"]);
@@ -263,7 +263,7 @@ fn print_clean_build(r: &Results) {
     );
     let labels = [
         "tovrel_macros",
-        "tovrel_macros, core -O1",
+        "tovrel_macros, core -O2",
         "empty proc-macro crate",
     ];
     for label in labels {
@@ -280,7 +280,7 @@ fn print_clean_build(r: &Results) {
         let (empty_s, _) = build_median(r, "empty proc-macro crate", profile)?;
         Some(crate_s / empty_s)
     };
-    for label in ["tovrel_macros", "tovrel_macros, core -O1"] {
+    for label in ["tovrel_macros", "tovrel_macros, core -O2"] {
         if let (Some(dev), Some(rel)) = (ratio(label, Profile::Dev), ratio(label, Profile::Release))
         {
             println!(
@@ -293,13 +293,13 @@ fn print_clean_build(r: &Results) {
 // The trade-off of the core's optimisation level, both halves together: what
 // -O1 saves on each clean build against what it costs on the expansions.
 fn print_opt_levels(r: &Results) {
-    let (Some((o2, o2_cpu)), Some((o1, o1_cpu))) = (
+    let (Some((o1, o1_cpu)), Some((o2, o2_cpu))) = (
         build_median(r, "tovrel_macros", Profile::Dev),
-        build_median(r, "tovrel_macros, core -O1", Profile::Dev),
+        build_median(r, "tovrel_macros, core -O2", Profile::Dev),
     ) else {
         return;
     };
-    let (Some(c2), Some(c1)) = (variant(r, "C"), variant(r, "C1")) else {
+    let (Some(c1), Some(c2)) = (variant(r, "C"), variant(r, "C2")) else {
         return;
     };
     println!();

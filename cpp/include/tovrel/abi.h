@@ -35,8 +35,9 @@ enum tovrel_spacing {
   TOVREL_JOINT = 1,
 };
 
-/* Span ids index the bridge's table of spans. Id 0 is reserved: it means
- * Span::call_site() of the expansion. */
+/* Span ids are the bridge's names for spans; the core only passes them back.
+ * Id 0 is reserved: it means Span::call_site() of the expansion. Every id in
+ * a table is below its span_count. */
 #define TOVREL_CALL_SITE 0u
 
 /* One token tree node. A group is followed by the tokens of its subtree
