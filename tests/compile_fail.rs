@@ -6,23 +6,13 @@
 
 mod support;
 
-use std::fs;
-use std::path::PathBuf;
-
 use support::rustc_run::diagnostics;
-use support::{compare_with_file, macro_library, manifest_dir, scratch_dir};
+use support::{compare_with_file, fixtures_in, macro_library, manifest_dir, scratch_dir};
 
 #[test]
 fn fixtures_give_the_expected_diagnostics() {
     let dir = manifest_dir().join("tests/compile-fail");
-    let mut fixtures: Vec<PathBuf> = fs::read_dir(&dir)
-        .unwrap_or_else(|e| panic!("reading {}: {e}", dir.display()))
-        .flatten()
-        .map(|entry| entry.path())
-        .filter(|path| path.extension().is_some_and(|e| e == "rs"))
-        .collect();
-    fixtures.sort();
-    assert!(!fixtures.is_empty(), "no fixtures in {}", dir.display());
+    let fixtures = fixtures_in(&dir);
 
     let library = macro_library();
     let out_dir = scratch_dir("compile-fail");

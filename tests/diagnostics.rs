@@ -10,11 +10,11 @@
 mod support;
 
 use std::fs;
-use std::path::{Path, PathBuf};
+use std::path::Path;
 
 use support::json::Value;
 use support::rustc_run::{json_diagnostics, rustc_command, rustc_output};
-use support::{compare_with_file, macro_library, manifest_dir, scratch_dir};
+use support::{compare_with_file, fixtures_in, macro_library, manifest_dir, scratch_dir};
 
 // Where each function of a fixture starts: a line that begins with this
 // text puts the attribute on the function under `--cfg annotate` (which
@@ -152,14 +152,7 @@ fn check_every_function_is_diagnosed(fixture: &Path, plain: &[Value]) {
 #[test]
 fn diagnostics_point_at_the_same_places_with_and_without_the_attribute() {
     let dir = manifest_dir().join("tests/diagnostics");
-    let mut fixtures: Vec<PathBuf> = fs::read_dir(&dir)
-        .unwrap_or_else(|e| panic!("reading {}: {e}", dir.display()))
-        .flatten()
-        .map(|entry| entry.path())
-        .filter(|path| path.extension().is_some_and(|e| e == "rs"))
-        .collect();
-    fixtures.sort();
-    assert!(!fixtures.is_empty(), "no fixtures in {}", dir.display());
+    let fixtures = fixtures_in(&dir);
 
     let library = macro_library();
     let scratch = scratch_dir("diagnostics");

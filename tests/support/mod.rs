@@ -22,6 +22,19 @@ pub fn scratch_dir(name: &str) -> PathBuf {
     dir
 }
 
+/// The `.rs` fixtures of a directory, in name order; at least one.
+pub fn fixtures_in(dir: &Path) -> Vec<PathBuf> {
+    let mut fixtures: Vec<PathBuf> = fs::read_dir(dir)
+        .unwrap_or_else(|e| panic!("reading {}: {e}", dir.display()))
+        .flatten()
+        .map(|entry| entry.path())
+        .filter(|path| path.extension().is_some_and(|e| e == "rs"))
+        .collect();
+    fixtures.sort();
+    assert!(!fixtures.is_empty(), "no fixtures in {}", dir.display());
+    fixtures
+}
+
 /// `TOVREL_BLESS=1` rewrites expected files from the actual output.
 pub fn blessing() -> bool {
     std::env::var_os("TOVREL_BLESS").is_some_and(|v| v == "1")
