@@ -19,7 +19,7 @@ ArgumentResult parse_argument(const TokenTable& t, TokenIndex begin, TokenIndex 
   SpanId first = t.error_span(begin);
   Cursor c(t, begin, end, kNoToken);
   TokenIndex found = c.bump();
-  if (found == kNoToken || !t.is_ident(found)) return refuse("expected identifier", first);
+  if (!t.is_ident(found)) return refuse("expected identifier", first);
   std::string written = written_form(t, found);
   if (is_refused_word(written)) return refuse(found_keyword_message(written), first);
   TokenIndex leftover = c.peek();

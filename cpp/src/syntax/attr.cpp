@@ -14,7 +14,7 @@ bool parse_attribute_content(Parser& p, Cursor& c, Attribute& a) {
   if (!p.eat_word(c, "unsafe") && !parse_path(p, c, PathStyle::Mod)) return false;
   a.path_end = c.pos();
   TokenIndex next = c.peek();
-  if (next != kNoToken && p.tokens().is_group(next)) {
+  if (p.tokens().is_group(next)) {
     a.form = Attribute::Form::List;
     a.list = c.bump();
     p.mark(a.list, Mark::Verbatim);

@@ -65,7 +65,7 @@ constexpr BinaryOp kCast = {"as", Prec::Cast, NodeKind::ExprCast};
 const BinaryOp* peek_binary_op(const Parser& p, const Cursor& c) {
   if (p.peek_word(c, "as")) return &kCast;
   TokenIndex t = c.peek();
-  if (t == kNoToken || !p.tokens().is_punct(t)) return nullptr;
+  if (!p.tokens().is_punct(t)) return nullptr;
   char32_t first = p.tokens().punct(t);
   for (const BinaryOp& op : kBinaryOps) {
     if (static_cast<char32_t>(op.text[0]) != first || !p.peek_punct(c, op.text)) continue;

@@ -76,7 +76,7 @@ bool parse_path_expr(Parser& p, Cursor& c, ExprContext ctx, NodeStart s, bool* c
   if (p.peek_punct(c, "!") && !p.peek_punct(c, "!=")) {
     p.eat_punct(c, "!");
     TokenIndex g = c.peek();
-    if (g == kNoToken || !p.tokens().is_group(g)) return p.fail_expected(c, "`(`, `[` or `{`");
+    if (!p.tokens().is_group(g)) return p.fail_expected(c, "`(`, `[` or `{`");
     c.bump();
     p.mark(g, Mark::Verbatim);
     p.close_node(NodeKind::ExprMacro, s.node, s.begin, c.pos());
@@ -218,13 +218,13 @@ bool peek_macro_call(const Parser& p, const Cursor& c) {
   unsigned n = p.peek_punct(c, "::") ? 2 : 0;
   for (;;) {
     TokenIndex id = c.peek(n);
-    if (id == kNoToken || !t.is_ident(id)) return false;
+    if (!t.is_ident(id)) return false;
     ++n;
     if (!p.peek_punct(c, "::", n)) break;
     n += 2;
   }
   TokenIndex g = c.peek(n + 1);
-  return p.peek_punct(c, "!", n) && !p.peek_punct(c, "!=", n) && g != kNoToken && t.is_group(g);
+  return p.peek_punct(c, "!", n) && !p.peek_punct(c, "!=", n) && t.is_group(g);
 }
 
 bool parse_expr_list(Parser& p, Cursor& c, char close) {

@@ -65,17 +65,17 @@ bool parse_dot_suffix(Parser& p, Cursor& c, NodeStart s) {
   p.eat_punct(c, ".");
   TokenIndex t = c.peek();
   const TokenTable& k = p.tokens();
-  if (t != kNoToken && k.is_word(t, "await")) {
+  if (k.is_word(t, "await")) {
     c.bump();
     p.close_node(NodeKind::ExprAwait, s.node, s.begin, c.pos());
     return true;
   }
-  if (t != kNoToken && k.is_ident(t)) {
+  if (k.is_ident(t)) {
     std::string name = written_form(k, t);
     if (is_refused_word(name)) return p.fail_at(t, found_keyword_message(name));
     return parse_named_suffix(p, c, s);
   }
-  if (t != kNoToken && k.is_literal(t)) return parse_tuple_index(p, c, s);
+  if (k.is_literal(t)) return parse_tuple_index(p, c, s);
   return p.fail_expected(c, "field name");
 }
 

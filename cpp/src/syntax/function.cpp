@@ -10,7 +10,7 @@ namespace tovrel {
 namespace {
 
 bool is_abi_string(const TokenTable& t, TokenIndex i) {
-  if (i == kNoToken || !t.is_literal(i)) return false;
+  if (!t.is_literal(i)) return false;
   std::string_view s = t.text(i);
   return !s.empty() &&
          (s[0] == '"' || (s[0] == 'r' && s.size() > 1 && (s[1] == '"' || s[1] == '#')));

@@ -26,7 +26,7 @@ std::string found_keyword_message(std::string_view written) {
 // fn name
 bool parse_name(Parser& p, Cursor& c, TokenIndex* out) {
   TokenIndex t = c.peek();
-  if (t == kNoToken || !p.tokens().is_ident(t)) return p.fail_expected(c, "identifier");
+  if (!p.tokens().is_ident(t)) return p.fail_expected(c, "identifier");
   std::string written = written_form(p.tokens(), t);
   if (is_refused_word(written)) return p.fail_at(t, found_keyword_message(written));
   c.bump();

@@ -99,7 +99,7 @@ bool peek_foreign_mod(const Parser& p, const Cursor& c, unsigned n) {
 // a reserved word.
 bool peek_plain_name(const Parser& p, const Cursor& c, unsigned n) {
   TokenIndex t = c.peek(n);
-  return t != kNoToken && p.tokens().is_ident(t) && !is_refused_word(written_form(p.tokens(), t));
+  return p.tokens().is_ident(t) && !is_refused_word(written_form(p.tokens(), t));
 }
 
 // a::b!(...), ::a!{...}
@@ -107,14 +107,14 @@ bool peek_item_macro(const Parser& p, const Cursor& c, unsigned n) {
   if (p.peek_punct(c, "::", n)) n += 2;
   for (;;) {
     TokenIndex t = c.peek(n);
-    if (t == kNoToken || !p.tokens().is_ident(t)) return false;
+    if (!p.tokens().is_ident(t)) return false;
     ++n;
     if (!p.peek_punct(c, "::", n)) break;
     n += 2;
   }
   if (!p.peek_punct(c, "!", n)) return false;
   TokenIndex g = c.peek(n + 1);
-  return g != kNoToken && p.tokens().is_group(g);
+  return p.tokens().is_group(g);
 }
 
 // unsafe impl, unsafe trait, unsafe extern {, unsafe static, safe static
@@ -137,7 +137,7 @@ ItemStart classify_contextual(const Parser& p, const Cursor& c, unsigned n) {
   if (p.peek_word(c, "auto", n) && p.peek_word(c, "trait", n + 1)) return ItemStart::Trait;
   if (p.peek_word(c, "macro_rules", n) && p.peek_punct(c, "!", n + 1)) {
     TokenIndex name = c.peek(n + 2);
-    if (name != kNoToken && p.tokens().is_ident(name)) return ItemStart::MacroRules;
+    if (p.tokens().is_ident(name)) return ItemStart::MacroRules;
   }
   if (peek_item_macro(p, c, n)) return ItemStart::Macro;
   return ItemStart::None;
@@ -156,7 +156,7 @@ ItemStart classify(const Parser& p, const Cursor& c, unsigned n) {
   if (p.peek_word(c, "static", n)) {
     // `static ||` and `static move ||` are closures
     TokenIndex next = c.peek(n + 1);
-    bool named = next != kNoToken && p.tokens().is_ident(next) && !p.peek_word(c, "move", n + 1);
+    bool named = p.tokens().is_ident(next) && !p.peek_word(c, "move", n + 1);
     return named ? ItemStart::Static : ItemStart::None;
   }
   if (p.peek_word(c, "unsafe", n) || p.peek_word(c, "safe", n)) {
@@ -174,8 +174,7 @@ ItemStart classify(const Parser& p, const Cursor& c, unsigned n) {
 bool peek_defaultness(const Parser& p, const Cursor& c) {
   if (!p.peek_word(c, "default")) return false;
   TokenIndex next = c.peek(1);
-  return next != kNoToken && p.tokens().is_ident(next) && !p.tokens().raw(next) &&
-         !p.peek_word(c, "as", 1);
+  return p.tokens().is_ident(next) && !p.tokens().raw(next) && !p.peek_word(c, "as", 1);
 }
 
 bool allowed_in(const ItemRule& rule, ItemContext ctx) {
@@ -211,7 +210,7 @@ uint32_t first_node_from(const Parser& p, TokenIndex begin) {
 }  // namespace
 
 bool is_abi_literal(const TokenTable& t, TokenIndex i) {
-  if (i == kNoToken || !t.is_literal(i)) return false;
+  if (!t.is_literal(i)) return false;
   std::string_view s = t.text(i);
   return !s.empty() &&
          (s[0] == '"' || (s[0] == 'r' && s.size() > 1 && (s[1] == '"' || s[1] == '#')));

@@ -11,7 +11,7 @@ namespace {
 // The delimiter group of a macro, kept verbatim.
 bool parse_macro_group(Parser& p, Cursor& c, TokenIndex* group) {
   TokenIndex g = c.peek();
-  if (g == kNoToken || !p.tokens().is_group(g)) return p.fail_expected(c, "curly braces");
+  if (!p.tokens().is_group(g)) return p.fail_expected(c, "curly braces");
   p.mark(c.bump(), Mark::Verbatim);
   *group = g;
   return true;

@@ -18,7 +18,7 @@ bool peek_impl_generics(const Parser& p, const Cursor& c) {
     return true;
   }
   TokenIndex name = c.peek(1);
-  if (name == kNoToken || !p.tokens().is_ident(name)) return false;
+  if (!p.tokens().is_ident(name)) return false;
   return p.peek_punct(c, ">", 2) || p.peek_punct(c, ",", 2) ||
          (p.peek_punct(c, ":", 2) && !p.peek_punct(c, "::", 2)) || p.peek_punct(c, "=", 2);
 }

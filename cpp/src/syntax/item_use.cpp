@@ -9,7 +9,7 @@ namespace {
 // A segment of a `use` path: a name, or `self`, `super`, `crate`, `Self`.
 bool peek_use_segment(const Parser& p, const Cursor& c, unsigned n) {
   TokenIndex t = c.peek(n);
-  if (t == kNoToken || !p.tokens().is_ident(t)) return false;
+  if (!p.tokens().is_ident(t)) return false;
   std::string written = written_form(p.tokens(), t);
   return !is_refused_word(written) || written == "self" || written == "super" ||
          written == "crate" || written == "Self";

@@ -112,7 +112,7 @@ bool Parser::enter(const Cursor& c) {
 
 bool Parser::peek_word(const Cursor& c, std::string_view w, unsigned n) const {
   TokenIndex t = c.peek(n);
-  return t != kNoToken && tokens_.is_word(t, w);
+  return tokens_.is_word(t, w);
 }
 
 bool Parser::eat_word(Cursor& c, std::string_view w) {
@@ -124,7 +124,7 @@ bool Parser::eat_word(Cursor& c, std::string_view w) {
 bool Parser::peek_punct(const Cursor& c, std::string_view op, unsigned n) const {
   for (size_t k = 0; k < op.size(); ++k) {
     TokenIndex t = c.peek(n + static_cast<unsigned>(k));
-    if (t == kNoToken || !tokens_.is_punct_char(t, op[k])) return false;
+    if (!tokens_.is_punct_char(t, op[k])) return false;
     if (k + 1 < op.size() && tokens_.spacing(t) != Spacing::Joint) return false;
   }
   return true;
@@ -149,14 +149,14 @@ bool Parser::expect_punct(Cursor& c, std::string_view op) {
 
 bool Parser::peek_group(const Cursor& c, Delimiter d, unsigned n) const {
   TokenIndex t = c.peek(n);
-  return t != kNoToken && tokens_.is_group_of(t, d);
+  return tokens_.is_group_of(t, d);
 }
 
 bool Parser::peek_lifetime(const Cursor& c, unsigned n) const {
   TokenIndex q = c.peek(n);
-  if (q == kNoToken || !tokens_.is_punct_char(q, '\'')) return false;
+  if (!tokens_.is_punct_char(q, '\'')) return false;
   TokenIndex id = c.peek(n + 1);
-  return id != kNoToken && tokens_.is_ident(id);
+  return tokens_.is_ident(id);
 }
 
 bool Parser::eat_lifetime(Cursor& c) {

@@ -180,7 +180,7 @@ bool parse_qualified_self(Parser& p, Cursor& c) {
 }  // namespace
 
 bool is_identifier(const TokenTable& t, TokenIndex i) {
-  if (i == kNoToken || !t.is_ident(i)) return false;
+  if (!t.is_ident(i)) return false;
   if (t.raw(i)) return true;
   std::string_view s = t.text(i);
   return s != "_" && s != "$crate" && !is_reserved_word(s);
@@ -188,7 +188,7 @@ bool is_identifier(const TokenTable& t, TokenIndex i) {
 
 bool peek_char(const Parser& p, const Cursor& c, char ch, unsigned n) {
   TokenIndex t = c.peek(n);
-  return t != kNoToken && p.tokens().is_punct_char(t, ch);
+  return p.tokens().is_punct_char(t, ch);
 }
 
 bool peek_macro_args(const Parser& p, const Cursor& c) {

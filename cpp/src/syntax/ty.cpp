@@ -135,7 +135,7 @@ bool parse_fn_ptr(Parser& p, Cursor& c) {
   p.eat_word(c, "unsafe");
   if (p.eat_word(c, "extern")) {
     TokenIndex abi = c.peek();
-    if (abi != kNoToken && p.tokens().is_literal(abi)) c.bump();
+    if (p.tokens().is_literal(abi)) c.bump();
   }
   if (!p.eat_word(c, "fn")) return p.fail_expected(c, "`fn`");
   if (!p.peek_group(c, Delimiter::Parenthesis)) return p.fail_expected(c, "`(`");
