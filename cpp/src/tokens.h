@@ -61,7 +61,14 @@ class TokenTable {
   // An identifier whose written form is exactly `word`: a raw identifier
   // never counts as a keyword.
   bool is_word(TokenIndex i, std::string_view word) const {
-    return is_ident(i) && !raw(i) && text(i) == word;
+    if (!is_ident(i) || raw(i) || tokens_[i].text_len != word.size()) return false;
+    // Byte by byte: the words asked for are short, and most answers are no
+    // at the first byte.
+    const char* t = text_ + tokens_[i].text_off;
+    for (size_t k = 0; k < word.size(); ++k) {
+      if (t[k] != word[k]) return false;
+    }
+    return true;
   }
   bool is_punct_char(TokenIndex i, char c) const {
     return is_punct(i) && punct(i) == static_cast<char32_t>(c);

@@ -63,9 +63,8 @@ constexpr BinaryOp kCast = {"as", Prec::Cast, NodeKind::ExprCast};
 
 // The binary operator next in `c`, or null.
 const BinaryOp* peek_binary_op(const Parser& p, const Cursor& c) {
-  if (p.peek_word(c, "as")) return &kCast;
   TokenIndex t = c.peek();
-  if (!p.tokens().is_punct(t)) return nullptr;
+  if (!p.tokens().is_punct(t)) return p.peek_word(c, "as") ? &kCast : nullptr;
   char32_t first = p.tokens().punct(t);
   for (const BinaryOp& op : kBinaryOps) {
     if (static_cast<char32_t>(op.text[0]) != first || !p.peek_punct(c, op.text)) continue;

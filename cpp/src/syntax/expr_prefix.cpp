@@ -23,8 +23,9 @@ constexpr std::string_view kNotExpressionStart[] = {
 
 bool word_begins_expr(const TokenTable& t, TokenIndex i) {
   if (t.raw(i)) return true;
+  std::string_view text = t.text(i);
   for (std::string_view w : kNotExpressionStart) {
-    if (t.text(i) == w) return false;
+    if (w[0] == text[0] && w == text) return false;
   }
   return true;
 }

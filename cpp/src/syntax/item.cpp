@@ -145,6 +145,8 @@ ItemStart classify_contextual(const Parser& p, const Cursor& c, unsigned n) {
 
 // What item the tokens from the n-th on start, if any.
 ItemStart classify(const Parser& p, const Cursor& c, unsigned n) {
+  // Every item starts with a word, or with the `::` of a macro's path.
+  if (!p.tokens().is_ident(c.peek(n)) && !p.peek_punct(c, "::", n)) return ItemStart::None;
   if (peek_fn_front(p, c, n)) return ItemStart::Fn;
   for (const WordStart& w : kWordStarts) {
     if (p.peek_word(c, w.word, n)) return w.start;

@@ -1,46 +1,56 @@
 #include "syntax/keywords.h"
 
+#include <cstdint>
+
 namespace tovrel {
 
 namespace {
 
-struct WordsOfLength {
-  const std::string_view* words;
-  size_t count;
+constexpr std::string_view kReservedWords[] = {
+    "as",       "do",       "fn",     "if",     "in",     "box",     "dyn",     "for",
+    "let",      "mod",      "mut",    "pub",    "ref",    "use",     "else",    "enum",
+    "impl",     "loop",     "move",   "priv",   "Self",   "self",    "true",    "type",
+    "async",    "await",    "break",  "const",  "crate",  "false",   "final",   "macro",
+    "match",    "super",    "trait",  "where",  "while",  "yield",   "become",  "extern",
+    "return",   "static",   "struct", "typeof", "unsafe", "unsized", "virtual", "abstract",
+    "continue", "override",
 };
 
-constexpr std::string_view kLength2[] = {"as", "do", "fn", "if", "in"};
-constexpr std::string_view kLength3[] = {"box", "dyn", "for", "let", "mod",
-                                         "mut", "pub", "ref", "use"};
-constexpr std::string_view kLength4[] = {"else", "enum", "impl", "loop", "move",
-                                         "priv", "Self", "self", "true", "type"};
-constexpr std::string_view kLength5[] = {"async", "await", "break", "const", "crate",
-                                         "false", "final", "macro", "match", "super",
-                                         "trait", "where", "while", "yield"};
-constexpr std::string_view kLength6[] = {"become", "extern", "return", "static",
-                                         "struct", "typeof", "unsafe"};
-constexpr std::string_view kLength7[] = {"unsized", "virtual"};
-constexpr std::string_view kLength8[] = {"abstract", "continue", "override"};
+// An open-addressed hash set of the words, built at compile time: a lookup
+// is a hash of three bytes and, nearly always, one comparison.
+constexpr size_t kSlots = 128;
 
-template <size_t N>
-constexpr WordsOfLength words(const std::string_view (&list)[N]) {
-  return {list, N};
+constexpr size_t slot_of(std::string_view w) {
+  return (w.size() * 31u + static_cast<unsigned char>(w[0]) * 7u +
+          static_cast<unsigned char>(w[w.size() - 1])) %
+         kSlots;
 }
 
-constexpr WordsOfLength kByLength[] = {
-    {nullptr, 0},    {nullptr, 0},    words(kLength2), words(kLength3), words(kLength4),
-    words(kLength5), words(kLength6), words(kLength7), words(kLength8),
+struct WordSet {
+  std::string_view slots[kSlots] = {};
 };
+
+constexpr WordSet make_word_set() {
+  WordSet set;
+  for (std::string_view w : kReservedWords) {
+    size_t i = slot_of(w);
+    while (!set.slots[i].empty()) i = (i + 1) % kSlots;
+    set.slots[i] = w;
+  }
+  return set;
+}
+
+constexpr WordSet kWordSet = make_word_set();
 
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  if (word.size() >= std::size(kByLength)) return false;
-  const WordsOfLength& bucket = kByLength[word.size()];
-  for (size_t i = 0; i < bucket.count; ++i) {
-    if (bucket.words[i][0] == word[0] && bucket.words[i] == word) return true;
+  if (word.size() < 2 || word.size() > 8) return false;
+  for (size_t i = slot_of(word);; i = (i + 1) % kSlots) {
+    std::string_view w = kWordSet.slots[i];
+    if (w.empty()) return false;
+    if (w == word) return true;
   }
-  return false;
 }
 
 }  // namespace tovrel

@@ -1,5 +1,5 @@
-// The words of the language that can never be a name, looked up by length
-// first: identifiers are compared against them on nearly every token.
+// The words of the language that can never be a name, looked up in a hash
+// set built at compile time: identifiers are checked on nearly every token.
 #ifndef TOVREL_SYNTAX_KEYWORDS_H
 #define TOVREL_SYNTAX_KEYWORDS_H
 

@@ -25,7 +25,10 @@ intptr_t stack_address() {
 }  // namespace
 
 Parser::Parser(const TokenTable& tokens)
-    : tokens_(tokens), stack_base_(stack_address()), marks_(tokens.size(), Mark::Kept) {}
+    : tokens_(tokens), stack_base_(stack_address()), marks_(tokens.size(), Mark::Kept) {
+  // About one node per token: the tree grows in place.
+  nodes_.reserve(tokens.size());
+}
 
 bool Parser::fail(ParseError e) {
   if (!error_) error_ = std::move(e);
@@ -110,31 +113,13 @@ bool Parser::enter(const Cursor& c) {
   return true;
 }
 
-bool Parser::peek_word(const Cursor& c, std::string_view w, unsigned n) const {
-  TokenIndex t = c.peek(n);
-  return tokens_.is_word(t, w);
-}
-
-bool Parser::eat_word(Cursor& c, std::string_view w) {
-  if (!peek_word(c, w)) return false;
-  c.bump();
-  return true;
-}
-
-bool Parser::peek_punct(const Cursor& c, std::string_view op, unsigned n) const {
-  for (size_t k = 0; k < op.size(); ++k) {
-    TokenIndex t = c.peek(n + static_cast<unsigned>(k));
+bool Parser::peek_punct_rest(const Cursor& c, std::string_view op, unsigned n,
+                             TokenIndex first) const {
+  TokenIndex t = first;
+  for (size_t k = 1; k < op.size(); ++k) {
+    if (tokens_.spacing(t) != Spacing::Joint) return false;
+    t = c.peek(n + static_cast<unsigned>(k));
     if (!tokens_.is_punct_char(t, op[k])) return false;
-    if (k + 1 < op.size() && tokens_.spacing(t) != Spacing::Joint) return false;
-  }
-  return true;
-}
-
-bool Parser::eat_punct(Cursor& c, std::string_view op) {
-  if (!peek_punct(c, op)) return false;
-  for (size_t k = 0; k < op.size(); ++k) {
-    TokenIndex t = c.bump();
-    marks_[t] = k + 1 < op.size() ? Mark::Joint : Mark::Kept;
   }
   return true;
 }
@@ -147,18 +132,6 @@ bool Parser::expect_punct(Cursor& c, std::string_view op) {
   return fail_expected(c, what);
 }
 
-bool Parser::peek_group(const Cursor& c, Delimiter d, unsigned n) const {
-  TokenIndex t = c.peek(n);
-  return tokens_.is_group_of(t, d);
-}
-
-bool Parser::peek_lifetime(const Cursor& c, unsigned n) const {
-  TokenIndex q = c.peek(n);
-  if (!tokens_.is_punct_char(q, '\'')) return false;
-  TokenIndex id = c.peek(n + 1);
-  return tokens_.is_ident(id);
-}
-
 bool Parser::eat_lifetime(Cursor& c) {
   if (!peek_lifetime(c)) return false;
   marks_[c.bump()] = Mark::Joint;
@@ -167,8 +140,8 @@ bool Parser::eat_lifetime(Cursor& c) {
 }
 
 void Parser::set_closing_angle(TokenIndex open, TokenIndex close) {
-  if (closing_angles_.empty()) closing_angles_.assign(tokens_.size(), kNoToken);
-  closing_angles_[open] = close;
+  if (closing_angles_.empty()) closing_angles_.resize(tokens_.size());  // zeroed: not looked for
+  closing_angles_[open] = close + 1;
 }
 
 void Parser::close_node(NodeKind kind, uint32_t opened, TokenIndex begin, TokenIndex end) {

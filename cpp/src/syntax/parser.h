@@ -76,19 +76,42 @@ class Parser {
 
   // --- tokens ---
   // The next token is the word `w` (a raw identifier never is).
-  bool peek_word(const Cursor& c, std::string_view w, unsigned n = 0) const;
-  bool eat_word(Cursor& c, std::string_view w);
+  bool peek_word(const Cursor& c, std::string_view w, unsigned n = 0) const {
+    return tokens_.is_word(c.peek(n), w);
+  }
+  bool eat_word(Cursor& c, std::string_view w) {
+    if (!peek_word(c, w)) return false;
+    c.bump();
+    return true;
+  }
   // The next tokens spell the operator `op` (`::`, `->`, `..=`), each
   // character but the last joined to the next in the input.
-  bool peek_punct(const Cursor& c, std::string_view op, unsigned n = 0) const;
+  // These run at almost every token, most often to answer no: they are
+  // inline, and the first character decides before any further lookahead.
+  bool peek_punct(const Cursor& c, std::string_view op, unsigned n = 0) const {
+    TokenIndex t = c.peek(n);
+    if (!tokens_.is_punct_char(t, op[0])) return false;
+    return op.size() == 1 || peek_punct_rest(c, op, n, t);
+  }
   // Consumes `op`, marking its characters Joint but the last.
-  bool eat_punct(Cursor& c, std::string_view op);
+  bool eat_punct(Cursor& c, std::string_view op) {
+    if (!peek_punct(c, op)) return false;
+    for (size_t k = 0; k < op.size(); ++k) {
+      TokenIndex t = c.bump();
+      marks_[t] = k + 1 < op.size() ? Mark::Joint : Mark::Kept;
+    }
+    return true;
+  }
   // eat_punct, or "expected `op`".
   bool expect_punct(Cursor& c, std::string_view op);
   // The next token is a delimited group with delimiter d.
-  bool peek_group(const Cursor& c, Delimiter d, unsigned n = 0) const;
+  bool peek_group(const Cursor& c, Delimiter d, unsigned n = 0) const {
+    return tokens_.is_group_of(c.peek(n), d);
+  }
   // A lifetime: `'` joined to an identifier.
-  bool peek_lifetime(const Cursor& c, unsigned n = 0) const;
+  bool peek_lifetime(const Cursor& c, unsigned n = 0) const {
+    return tokens_.is_punct_char(c.peek(n), '\'') && tokens_.is_ident(c.peek(n + 1));
+  }
   bool eat_lifetime(Cursor& c);
 
   // --- marks ---
@@ -103,7 +126,7 @@ class Parser {
   // of every nested list, so lookahead stays linear however deep they nest.
   static constexpr TokenIndex kUnclosedAngle = UINT32_MAX - 1;
   TokenIndex closing_angle(TokenIndex open) const {
-    return open < closing_angles_.size() ? closing_angles_[open] : kNoToken;
+    return open < closing_angles_.size() ? closing_angles_[open] - 1 : kNoToken;
   }
   void set_closing_angle(TokenIndex open, TokenIndex close);
 
@@ -115,6 +138,9 @@ class Parser {
   void close_node(NodeKind kind, uint32_t opened, TokenIndex begin, TokenIndex end);
 
  private:
+  // peek_punct past a first character `first` that matched.
+  bool peek_punct_rest(const Cursor& c, std::string_view op, unsigned n, TokenIndex first) const;
+
   const TokenTable& tokens_;
   std::optional<ParseError> error_;
   TokenIndex leftover_ = kNoToken;
@@ -123,7 +149,7 @@ class Parser {
   intptr_t stack_base_;  // the frame the parse started from
   std::vector<Mark> marks_;
   std::vector<Node> nodes_;
-  std::vector<TokenIndex> closing_angles_;  // sized on first use
+  std::vector<TokenIndex> closing_angles_;  // sized on first use; each closer + 1, 0 if unknown
 };
 
 // Where a node begins: its place in the tree and its first raw token.
