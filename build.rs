@@ -1,13 +1,13 @@
 // Compiles the C++ core under cpp/ into a static library and links it into
 // the macro crate. No build dependencies: the system compiler is driven
-// directly, one process per translation unit, several at a time, the largest
-// first so that the last one to finish is short.
+// directly.
 //
-// Every translation unit spends about half of its time parsing the same
-// standard headers, so the first job compiles them into a precompiled header
-// while the other jobs start on the largest units without it; the rest use
-// it. Where the compiler cannot make or use one, the units are compiled as
-// they are: the header only ever saves time.
+// Each compiler process spends about half its time parsing the same standard
+// headers, so the sources are compiled in as many batches as there are jobs,
+// not one process per file: each batch is a generated file that includes its
+// share of the sources, shared out by size so that the batches finish
+// together. The sources keep to names that do not clash when included
+// together (the C++ suite compiles them as one file to check it).
 //
 // This script is itself compiled at the start of every clean build, before
 // anything else of the crate can start, so it keeps to plain code: child
@@ -35,11 +35,6 @@ const CXX_FLAGS: &[&str] = &[
     "-pipe",
 ];
 
-// The generated header that includes the standard headers the core uses;
-// the compiler finds its precompiled form beside it.
-const STD_HEADER: &str = "tovrel_std.h";
-const STD_HEADER_PCH: &str = "tovrel_std.h.gch";
-
 // How often the running compilers are looked at.
 const POLL: Duration = Duration::from_millis(2);
 
@@ -47,7 +42,7 @@ const POLL: Duration = Duration::from_millis(2);
 // bury the rest of the build output.
 const MAX_WARNING_LINES: usize = 40;
 
-// A compiler that fails on every file would repeat one cause many times.
+// A compiler that fails on every batch would repeat one cause many times.
 const MAX_FAILURES_SHOWN: usize = 3;
 
 const LIBRARY: &str = "tovrel_core";
@@ -80,14 +75,6 @@ impl Tool {
         command.args(&self.args);
         command
     }
-
-    // A compiler cache cannot cache a unit compiled with a precompiled
-    // header: behind one, the header would cost every build its hits.
-    fn is_cache(&self) -> bool {
-        Path::new(&self.program)
-            .file_name()
-            .is_some_and(|name| name.to_string_lossy().contains("ccache"))
-    }
 }
 
 fn words(value: &std::ffi::OsStr) -> Vec<OsString> {
@@ -98,11 +85,14 @@ fn words(value: &std::ffi::OsStr) -> Vec<OsString> {
         .collect()
 }
 
-struct Unit {
-    source: PathBuf,
+// One compiler run: a generated file that includes some of the sources.
+struct Batch {
+    file: PathBuf,
     object: PathBuf,
     // The compiler's output.
     log: PathBuf,
+    // The sources it includes, relative to cpp/src.
+    sources: Vec<String>,
 }
 
 enum Outcome {
@@ -144,27 +134,9 @@ fn main() {
             source_dir.display()
         ));
     }
-    // Largest first, by name among equals so that the order is stable.
-    let mut sized: Vec<(u64, PathBuf)> = sources
-        .iter()
-        .map(|source| (fs::metadata(source).map_or(0, |m| m.len()), source.clone()))
-        .collect();
-    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(&b.1)));
 
-    let object_dir = out_dir.join("obj");
-    let units: Vec<Unit> = sized
-        .into_iter()
-        .map(|(_, source)| {
-            let relative = source.strip_prefix(&source_dir).unwrap_or(&source);
-            let object = object_dir.join(relative).with_extension("o");
-            Unit {
-                log: object.with_extension("log"),
-                source,
-                object,
-            }
-        })
-        .collect();
-
+    let jobs = thread::available_parallelism().map_or(1, |n| n.get());
+    let batches = plan_batches(&source_dir, &sources, jobs, &out_dir.join("batch"));
     let cxx = Tool::from_env("CXX", "c++");
     let mut args: Vec<OsString> = CXX_FLAGS.iter().map(OsString::from).collect();
     args.push("-I".into());
@@ -174,31 +146,11 @@ fn main() {
     if let Some(flags) = env::var_os("CXXFLAGS") {
         args.extend(words(&flags));
     }
-    let jobs = thread::available_parallelism().map_or(1, |n| n.get());
-    // With a job for every unit, none would wait for the header.
-    let std_header = if cxx.is_cache() || units.len() < jobs {
-        None
-    } else {
-        write_std_header(&out_dir.join("pch"), &sources, &headers)
-    };
-    let mut build = Build {
-        cxx: &cxx,
-        args: &args,
-        std_header: std_header.as_deref(),
-        pch: Pch::Unusable,
-        running: Vec::new(),
-        outcomes: (0..units.len()).map(|_| None).collect(),
-    };
-    build.run(&units, jobs);
-    let outcomes: Vec<Outcome> = build
-        .outcomes
-        .into_iter()
-        .map(|o| o.expect("every unit ran"))
-        .collect();
-    report(&cxx, &units, &outcomes);
+    let outcomes = compile(&cxx, &args, &batches);
+    report(&cxx, &batches, &outcomes);
 
     let library = out_dir.join(format!("lib{LIBRARY}.a"));
-    archive(&library, &units);
+    archive(&library, &batches);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static={LIBRARY}");
@@ -238,140 +190,81 @@ fn collect_files(dir: &Path, sources: &mut Vec<PathBuf>, headers: &mut Vec<PathB
     }
 }
 
-// Writes a header of every standard header that the core's files include;
-// None if there is none or it cannot be written.
-fn write_std_header(dir: &Path, sources: &[PathBuf], headers: &[PathBuf]) -> Option<PathBuf> {
-    let mut text = String::from("// Generated by build.rs: the standard headers of the core.\n");
-    let mut any = false;
-    for file in sources.iter().chain(headers) {
-        let Ok(source) = fs::read_to_string(file) else {
-            continue;
-        };
-        for line in source.lines() {
-            let Some(rest) = line.trim_start().strip_prefix("#include <") else {
-                continue;
-            };
-            // The standard library's own names: no directories.
-            let name = rest.split('>').next().unwrap_or("");
-            let plain = name
-                .bytes()
-                .all(|b| b.is_ascii_alphanumeric() || b == b'_' || b == b'.');
-            let include = format!("#include <{name}>\n");
-            if !name.is_empty() && plain && !text.contains(&include) {
-                text.push_str(&include);
-                any = true;
-            }
-        }
+// Shares the sources out into at most `jobs` batches of about equal size
+// (the largest source first, each to the smallest batch so far) and writes
+// each batch's file into `dir`.
+fn plan_batches(source_dir: &Path, sources: &[PathBuf], jobs: usize, dir: &Path) -> Vec<Batch> {
+    let mut sized: Vec<(u64, String)> = sources
+        .iter()
+        .map(|source| {
+            let size = fs::metadata(source).map_or(0, |m| m.len());
+            (size, relative_name(source_dir, source))
+        })
+        .collect();
+    // Largest first, by name among equals so that the plan is stable.
+    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(&b.1)));
+    let count = jobs.clamp(1, sized.len());
+    let mut totals = vec![0u64; count];
+    let mut shares: Vec<Vec<String>> = vec![Vec::new(); count];
+    for (size, name) in sized {
+        let smallest = (0..count).min_by_key(|&i| (totals[i], i)).unwrap_or(0);
+        totals[smallest] += size;
+        shares[smallest].push(name);
     }
-    let header = dir.join(STD_HEADER);
-    let _ = fs::remove_file(dir.join(STD_HEADER_PCH));
-    if !any || fs::create_dir_all(dir).is_err() || fs::write(&header, text).is_err() {
-        return None;
+    if let Err(error) = fs::create_dir_all(dir) {
+        fail(&format!("cannot create {}: {error}", dir.display()));
     }
-    Some(header)
-}
-
-enum Pch {
-    Pending,
-    Ready,
-    Unusable,
-}
-
-// What a running compiler is making.
-enum Job {
-    Header,
-    // The unit's index, and whether it was given the precompiled header.
-    Unit(usize, bool),
-}
-
-struct Build<'a> {
-    cxx: &'a Tool,
-    // Our flags, the include directories, then the words of $CXXFLAGS.
-    args: &'a [OsString],
-    // The generated header, if its precompiled form is to be made.
-    std_header: Option<&'a Path>,
-    pch: Pch,
-    running: Vec<(Job, Child, String)>,
-    outcomes: Vec<Option<Outcome>>,
-}
-
-impl Build<'_> {
-    fn run(&mut self, units: &[Unit], jobs: usize) {
-        if let Some(header) = self.std_header {
-            let mut command = self.cxx.command();
-            command
-                .args(self.args)
-                .arg("-x")
-                .arg("c++-header")
-                .arg(header)
-                .arg("-o")
-                .arg(header.with_file_name(STD_HEADER_PCH))
-                .stdout(Stdio::null())
-                .stderr(Stdio::null());
-            if let Ok(child) = command.spawn() {
-                self.running.push((Job::Header, child, String::new()));
-                self.pch = Pch::Pending;
-            }
+    let mut batches = Vec::new();
+    for (i, mut names) in shares.into_iter().enumerate() {
+        names.sort();
+        let file = dir.join(format!("core_{i}.cpp"));
+        let mut text = String::from("// Generated by build.rs: one batch of the core's sources.\n");
+        for name in &names {
+            text.push_str(&format!("#include \"{name}\"\n"));
         }
-        // Units to compile again without the header: it must never be the
-        // reason that a build fails.
-        let mut retry: Vec<usize> = Vec::new();
-        let mut next = 0;
-        loop {
-            while self.running.len() < jobs.max(1) {
-                if let Some(i) = retry.pop() {
-                    self.start(units, i, false);
-                } else if next < units.len() {
-                    let with_pch = matches!(self.pch, Pch::Ready);
-                    self.start(units, next, with_pch);
-                    next += 1;
-                } else {
-                    break;
-                }
-            }
-            if self.running.is_empty() {
-                break;
-            }
-            let Some(k) = self.finished() else {
-                thread::sleep(POLL);
-                continue;
-            };
-            let (job, _, command) = self.running.swap_remove(k.0);
-            match job {
-                Job::Header => {
-                    self.pch = if k.1 { Pch::Ready } else { Pch::Unusable };
-                }
-                Job::Unit(i, with_pch) => {
-                    let outcome = collect(&units[i], k.1, command);
-                    if with_pch && !matches!(outcome, Outcome::Compiled { .. }) {
-                        retry.push(i);
-                    } else {
-                        self.outcomes[i] = Some(outcome);
-                    }
-                }
-            }
+        if let Err(error) = fs::write(&file, &text) {
+            fail(&format!("cannot write {}: {error}", file.display()));
         }
+        batches.push(Batch {
+            object: file.with_extension("o"),
+            log: file.with_extension("log"),
+            file,
+            sources: names,
+        });
     }
+    batches
+}
 
-    fn start(&mut self, units: &[Unit], i: usize, with_pch: bool) {
-        let unit = &units[i];
-        if let Some(parent) = unit.object.parent() {
-            if let Err(error) = fs::create_dir_all(parent) {
-                fail(&format!("cannot create {}: {error}", parent.display()));
-            }
-        }
-        let mut command = self.cxx.command();
-        command.args(self.args);
-        if let (true, Some(header)) = (with_pch, self.std_header) {
-            command.arg("-include").arg(header);
-        }
+// A source's path below cpp/src with `/` between its parts, as an #include
+// names it (cpp/src is on the include path). A name that could not stand
+// between the quotes of an #include is refused.
+fn relative_name(source_dir: &Path, source: &Path) -> String {
+    let relative = source.strip_prefix(source_dir).unwrap_or(source);
+    let parts: Vec<String> = relative
+        .components()
+        .map(|c| c.as_os_str().to_string_lossy().into_owned())
+        .collect();
+    let name = parts.join("/");
+    if name.contains(['"', '\\', '\n']) {
+        fail(&format!("the source name {name:?} cannot be included"));
+    }
+    name
+}
+
+// Runs the compiler on every batch at once, and waits for all of them.
+fn compile(cxx: &Tool, args: &[OsString], batches: &[Batch]) -> Vec<Outcome> {
+    let mut outcomes: Vec<Option<Outcome>> = (0..batches.len()).map(|_| None).collect();
+    let mut running: Vec<(usize, Child, String)> = Vec::new();
+    for (i, batch) in batches.iter().enumerate() {
+        let mut command = cxx.command();
         command
+            .args(args)
             .arg("-c")
-            .arg(&unit.source)
+            .arg(&batch.file)
             .arg("-o")
-            .arg(&unit.object);
+            .arg(&batch.object);
         let shown = show(&command);
-        let spawned = File::create(&unit.log).and_then(|log| {
+        let spawned = File::create(&batch.log).and_then(|log| {
             command
                 .stdin(Stdio::null())
                 .stdout(log.try_clone()?)
@@ -379,31 +272,43 @@ impl Build<'_> {
                 .spawn()
         });
         match spawned {
-            Ok(child) => self.running.push((Job::Unit(i, with_pch), child, shown)),
+            Ok(child) => running.push((i, child, shown)),
             Err(error) => {
-                self.outcomes[i] = Some(Outcome::NotRun {
+                outcomes[i] = Some(Outcome::NotRun {
                     command: shown,
                     error,
                 })
             }
         }
     }
-
-    // A job that has ended: its place in `running` and whether it succeeded.
-    fn finished(&mut self) -> Option<(usize, bool)> {
-        for (k, (_, child, _)) in self.running.iter_mut().enumerate() {
-            match child.try_wait() {
-                Ok(Some(status)) => return Some((k, status.success())),
-                Ok(None) => {}
-                Err(_) => return Some((k, false)),
-            }
-        }
-        None
+    while !running.is_empty() {
+        let Some((k, success)) = finished(&mut running) else {
+            thread::sleep(POLL);
+            continue;
+        };
+        let (i, _, command) = running.swap_remove(k);
+        outcomes[i] = Some(collect(&batches[i], success, command));
     }
+    outcomes
+        .into_iter()
+        .map(|o| o.expect("every batch ran"))
+        .collect()
 }
 
-fn collect(unit: &Unit, success: bool, command: String) -> Outcome {
-    let text = fs::read(&unit.log).unwrap_or_default();
+// A job that has ended: its place in `running` and whether it succeeded.
+fn finished(running: &mut [(usize, Child, String)]) -> Option<(usize, bool)> {
+    for (k, (_, child, _)) in running.iter_mut().enumerate() {
+        match child.try_wait() {
+            Ok(Some(status)) => return Some((k, status.success())),
+            Ok(None) => {}
+            Err(_) => return Some((k, false)),
+        }
+    }
+    None
+}
+
+fn collect(batch: &Batch, success: bool, command: String) -> Outcome {
+    let text = fs::read(&batch.log).unwrap_or_default();
     let text = String::from_utf8_lossy(&text).into_owned();
     if success {
         Outcome::Compiled { warnings: text }
@@ -417,7 +322,7 @@ fn collect(unit: &Unit, success: bool, command: String) -> Outcome {
 
 // Stops the build on the first kind of failure found, with one message;
 // otherwise passes the compiler's warnings on, capped.
-fn report(cxx: &Tool, units: &[Unit], outcomes: &[Outcome]) {
+fn report(cxx: &Tool, batches: &[Batch], outcomes: &[Outcome]) {
     let advice = format!(
         "Set {} to a C++17 compiler to use another one, for example `{}=clang++ cargo build`.",
         cxx.env_var, cxx.env_var
@@ -433,29 +338,29 @@ fn report(cxx: &Tool, units: &[Unit], outcomes: &[Outcome]) {
     let mut message = String::new();
     let mut failed = 0;
     let mut more = Vec::new();
-    for (unit, outcome) in units.iter().zip(outcomes) {
+    for (batch, outcome) in batches.iter().zip(outcomes) {
         if let Outcome::Failed {
             command,
             diagnostics,
         } = outcome
         {
             failed += 1;
+            let names = batch.sources.join(", ");
             if failed <= MAX_FAILURES_SHOWN {
                 message.push_str(&format!(
-                    "\n--- {}\n  command: {command}\n{}\n",
-                    unit.source.display(),
+                    "\n--- {names}\n  command: {command}\n{}\n",
                     diagnostics.trim_end()
                 ));
             } else {
-                more.push(unit.source.display().to_string());
+                more.push(names);
             }
         }
     }
     if failed > 0 {
         let mut text = format!(
-            "the C++ compiler `{}` failed on {failed} of {} source files of the core\n",
+            "the C++ compiler `{}` failed on {failed} of {} batches of the core's sources\n",
             cxx.program.to_string_lossy(),
-            units.len()
+            batches.len()
         );
         text.push_str(&message);
         if !more.is_empty() {
@@ -487,16 +392,16 @@ fn report(cxx: &Tool, units: &[Unit], outcomes: &[Outcome]) {
     }
 }
 
-fn archive(library: &Path, units: &[Unit]) {
+fn archive(library: &Path, batches: &[Batch]) {
     let ar = Tool::from_env("AR", "ar");
     // `ar crs` adds to an existing archive; start from nothing so that an
-    // object of a deleted source cannot linger.
+    // object of an earlier plan cannot linger.
     let _ = fs::remove_file(library);
     let mut command = ar.command();
     command
         .arg("crs")
         .arg(library)
-        .args(units.iter().map(|u| &u.object));
+        .args(batches.iter().map(|b| &b.object));
     match command.output() {
         Ok(output) if output.status.success() => {}
         Ok(output) => fail(&format!(

@@ -121,6 +121,79 @@ pub fn write_empty(work: &Path) -> MacroCrate {
     }
 }
 
+// The least that a macro with a C++ core built by its build script costs:
+// the build script compiles one C++ file that uses the two standard headers
+// every core needs (`<string>`, `<vector>`) and archives it; the macro calls
+// into it. No parser, so its build is the floor of that design.
+const ONE_FILE_MANIFEST: &str = r#"[package]
+name = "one_file_cpp_macro"
+version = "0.1.0"
+edition = "2021"
+publish = false
+build = "build.rs"
+
+[lib]
+proc-macro = true
+
+[workspace]
+"#;
+
+const ONE_FILE_BUILD: &str = r#"use std::env;
+use std::process::Command;
+
+fn run(command: &mut Command) {
+    let status = command.status().expect("running a build tool");
+    assert!(status.success(), "{command:?} failed");
+}
+
+fn main() {
+    let out = env::var("OUT_DIR").expect("OUT_DIR");
+    let object = format!("{out}/core.o");
+    let cxx = env::var("CXX").unwrap_or_else(|_| "c++".into());
+    run(Command::new(cxx).args(["-std=c++17", "-O1", "-fPIC", "-c", "core.cpp", "-o", &object]));
+    run(Command::new("ar").args(["crs", &format!("{out}/libcore.a"), &object]));
+    println!("cargo:rerun-if-changed=core.cpp");
+    println!("cargo:rustc-link-search=native={out}");
+    println!("cargo:rustc-link-lib=static=core");
+    println!("cargo:rustc-link-lib=dylib=stdc++");
+}
+"#;
+
+const ONE_FILE_CORE: &str = r#"#include <string>
+#include <vector>
+
+extern "C" unsigned core_count(const char* text) {
+  std::vector<std::string> words;
+  words.emplace_back(text);
+  return static_cast<unsigned>(words.size() + words[0].size());
+}
+"#;
+
+const ONE_FILE_LIB: &str = r#"use proc_macro::TokenStream;
+
+extern "C" {
+    fn core_count(text: *const std::ffi::c_char) -> u32;
+}
+
+#[proc_macro_attribute]
+pub fn corresponds(_attr: TokenStream, item: TokenStream) -> TokenStream {
+    // SAFETY: a NUL-terminated string that outlives the call.
+    let _ = unsafe { core_count(c"x".as_ptr()) };
+    item
+}
+"#;
+
+pub fn write_one_file_cpp(work: &Path) -> MacroCrate {
+    let dir = work.join("crates/one_file_cpp_macro");
+    write(&dir.join("Cargo.toml"), ONE_FILE_MANIFEST);
+    write(&dir.join("build.rs"), ONE_FILE_BUILD);
+    write(&dir.join("core.cpp"), ONE_FILE_CORE);
+    write(&dir.join("src/lib.rs"), ONE_FILE_LIB);
+    MacroCrate {
+        name: "one_file_cpp_macro",
+        dir,
+    }
+}
 
 // `cargo build` of the crate into `target`, timed; the proc-macro library
 // it leaves is at `artifact(...)`.

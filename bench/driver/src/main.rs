@@ -74,6 +74,10 @@ const REBUILD: Attribute = Attribute {
     use_line: "use floor_macros::rebuild;",
     line: "#[rebuild({})]",
 };
+const REBUILD_DOCUMENTED: Attribute = Attribute {
+    use_line: "use floor_macros::rebuild_documented;",
+    line: "#[rebuild_documented({})]",
+};
 const CORRESPONDS: Attribute = Attribute {
     use_line: "use tovrel_macros::corresponds;",
     line: "#[corresponds({})]",
@@ -94,6 +98,7 @@ fn main() {
     let tovrel = crates::snapshot_tovrel(&o.repo, &work);
     let floor = crates::copy_floor(&o.repo.join("bench"), &work);
     let empty = crates::write_empty(&work);
+    let one_file = crates::write_one_file_cpp(&work);
 
     eprintln!("bench: clean builds ({} runs each)", o.build_runs);
     let subjects = [
@@ -106,6 +111,11 @@ fn main() {
             label: "tovrel_macros, core -O2",
             krate: &tovrel,
             env: vec![("CXXFLAGS", PathBuf::from("-O2"))],
+        },
+        clean_build::Subject {
+            label: "one-file C++ core crate",
+            krate: &one_file,
+            env: Vec::new(),
         },
         clean_build::Subject {
             label: "empty proc-macro crate",
@@ -166,6 +176,7 @@ struct Sources {
     plain: PathBuf,
     identity: PathBuf,
     rebuild: PathBuf,
+    documented: PathBuf,
     corresponds: PathBuf,
 }
 
@@ -179,6 +190,7 @@ fn write_sources(work: &Path, functions: &[generate::Function]) -> Sources {
         plain: write("plain.rs", None),
         identity: write("identity.rs", Some(&IDENTITY)),
         rebuild: write("rebuild.rs", Some(&REBUILD)),
+        documented: write("documented.rs", Some(&REBUILD_DOCUMENTED)),
         corresponds: write("corresponds.rs", Some(&CORRESPONDS)),
     }
 }
@@ -188,7 +200,7 @@ fn build_floor(floor: &crates::MacroCrate, target: &Path, profile: Profile) -> P
     crates::artifact(floor, target, profile)
 }
 
-// A, then B, R, C with the macros as a user's build compiles them, C with
+// A, then B, R, D, C with the macros as a user's build compiles them, C with
 // the core at -O1, and R, C with the macros' Rust optimised (B has no code
 // of its own to optimise: its cost is the compiler's).
 fn variants(
@@ -208,6 +220,7 @@ fn variants(
         v("A", "A", &s.plain, Vec::new()),
         v("B", "B", &s.identity, floor(floor_dev)),
         v("R", "R", &s.rebuild, floor(floor_dev)),
+        v("D", "D", &s.documented, floor(floor_dev)),
         v("C", "C", &s.corresponds, tovrel(tovrel_dev)),
         v("C2", "C, core -O2", &s.corresponds, tovrel(tovrel_o2)),
         v("Ropt", "R, opt macro", &s.rebuild, floor(floor_opt)),

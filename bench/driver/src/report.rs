@@ -133,13 +133,15 @@ fn print_expansion(r: &Results) {
             pass
         );
     }
-    println!("   A none, B identity, R rebuild every token (proc_macro alone), C corresponds.");
+    println!("   A none, B identity, R rebuild every token (proc_macro alone), D R with the");
+    println!("   three documentation attributes of C in front, C corresponds.");
     println!("   Target: (C-A)/(R-A) <= 1.3.");
     println!("   macro_expand: the compiler's macro_expand_crate pass (-Z time-passes), which");
     println!("   holds the expansions and little else; the whole compile's figures are cpu.");
     println!("   Macros as a user's build compiles them (opt-level 0 in dev and, by cargo's");
     println!("   build-override default, in release; the C++ core at -O1 as build.rs builds it):");
     print_differences(r, ["B", "R", "C"]);
+    print_documented_floor(r);
     println!("   The macros' Rust optimised (opt-level 3):");
     print_differences(r, ["B", "Ropt", "Copt"]);
     let (Some(a), Some(c)) = (variant(r, "A"), variant(r, "C")) else {
@@ -156,6 +158,22 @@ fn print_expansion(r: &Results) {
         println!(
             "   in the expansion pass: {per_call:.1} us per expansion, the core {:.0}% of it",
             100.0 * core_us / per_call
+        );
+    }
+}
+
+// What the output's three attributes cost on their own: (D-A)/(R-A) is the
+// ratio of the least work any macro with C's output does.
+fn print_documented_floor(r: &Results) {
+    let (Some(a), Some(rb), Some(d)) = (variant(r, "A"), variant(r, "R"), variant(r, "D")) else {
+        return;
+    };
+    if let (Some(pa), Some(pr), Some(pd)) = (a.pass, rb.pass, d.pass) {
+        println!(
+            "     the attributes alone, expansion pass: D-A {:.3} s   (D-A)/(R-A) {:.2}, of the minimums {:.2}",
+            pd - pa,
+            (pd - pa) / (pr - pa),
+            min_ratio(a.pass_min, rb.pass_min, d.pass_min)
         );
     }
 }
@@ -264,6 +282,7 @@ fn print_clean_build(r: &Results) {
     let labels = [
         "tovrel_macros",
         "tovrel_macros, core -O2",
+        "one-file C++ core crate",
         "empty proc-macro crate",
     ];
     for label in labels {
@@ -280,12 +299,19 @@ fn print_clean_build(r: &Results) {
         let (empty_s, _) = build_median(r, "empty proc-macro crate", profile)?;
         Some(crate_s / empty_s)
     };
-    for label in ["tovrel_macros", "tovrel_macros, core -O2"] {
+    for label in [
+        "tovrel_macros",
+        "tovrel_macros, core -O2",
+        "one-file C++ core crate",
+    ] {
         if let (Some(dev), Some(rel)) = (ratio(label, Profile::Dev), ratio(label, Profile::Release))
         {
-            println!(
-                "   wall ratio {label} / empty: dev {dev:.1}x, release {rel:.1}x  (target <= 5x)"
-            );
+            let note = if label.starts_with("tovrel") {
+                "  (target <= 5x)"
+            } else {
+                "  (the floor of a C++ core built by a build script)"
+            };
+            println!("   wall ratio {label} / empty: dev {dev:.1}x, release {rel:.1}x{note}");
         }
     }
 }

@@ -38,7 +38,7 @@ bool parse_field_init(Parser& p, Cursor& c) {
   if (name == kNoToken || !(t.is_ident(name) || t.is_literal(name))) {
     return p.fail_expected(c, "field name");
   }
-  if (t.is_ident(name) && is_refused_word(written_form(t, name))) {
+  if (t.is_ident(name) && is_refused_ident(t, name)) {
     return p.fail_at(name, found_keyword_message(written_form(t, name)));
   }
   c.bump();

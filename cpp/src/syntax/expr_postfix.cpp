@@ -71,8 +71,7 @@ bool parse_dot_suffix(Parser& p, Cursor& c, NodeStart s) {
     return true;
   }
   if (k.is_ident(t)) {
-    std::string name = written_form(k, t);
-    if (is_refused_word(name)) return p.fail_at(t, found_keyword_message(name));
+    if (is_refused_ident(k, t)) return p.fail_at(t, found_keyword_message(written_form(k, t)));
     return parse_named_suffix(p, c, s);
   }
   if (k.is_literal(t)) return parse_tuple_index(p, c, s);

@@ -16,6 +16,12 @@ bool is_refused_word(std::string_view written) {
   return written == "_" || written == "try" || is_reserved_word(written);
 }
 
+bool is_refused_ident(const TokenTable& t, TokenIndex ident) {
+  // A raw identifier's written form starts with `r#`, which no refused word
+  // does.
+  return !t.raw(ident) && is_refused_word(t.text(ident));
+}
+
 std::string found_keyword_message(std::string_view written) {
   std::string m = "expected identifier, found keyword `";
   m += written;
@@ -27,8 +33,9 @@ std::string found_keyword_message(std::string_view written) {
 bool parse_name(Parser& p, Cursor& c, TokenIndex* out) {
   TokenIndex t = c.peek();
   if (!p.tokens().is_ident(t)) return p.fail_expected(c, "identifier");
-  std::string written = written_form(p.tokens(), t);
-  if (is_refused_word(written)) return p.fail_at(t, found_keyword_message(written));
+  if (is_refused_ident(p.tokens(), t)) {
+    return p.fail_at(t, found_keyword_message(written_form(p.tokens(), t)));
+  }
   c.bump();
   if (out) *out = t;
   return true;

@@ -16,6 +16,8 @@ std::string written_form(const TokenTable& t, TokenIndex ident);
 // `_` and the keywords that can never be a name, compared by written form
 // (so a raw identifier is never refused).
 bool is_refused_word(std::string_view written);
+// The identifier token `ident` is a refused word (never when raw).
+bool is_refused_ident(const TokenTable& t, TokenIndex ident);
 
 // "expected identifier, found keyword `w`"
 std::string found_keyword_message(std::string_view written);

@@ -99,7 +99,7 @@ bool peek_foreign_mod(const Parser& p, const Cursor& c, unsigned n) {
 // a reserved word.
 bool peek_plain_name(const Parser& p, const Cursor& c, unsigned n) {
   TokenIndex t = c.peek(n);
-  return p.tokens().is_ident(t) && !is_refused_word(written_form(p.tokens(), t));
+  return p.tokens().is_ident(t) && !is_refused_ident(p.tokens(), t);
 }
 
 // a::b!(...), ::a!{...}

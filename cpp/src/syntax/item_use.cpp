@@ -10,9 +10,9 @@ namespace {
 bool peek_use_segment(const Parser& p, const Cursor& c, unsigned n) {
   TokenIndex t = c.peek(n);
   if (!p.tokens().is_ident(t)) return false;
-  std::string written = written_form(p.tokens(), t);
-  return !is_refused_word(written) || written == "self" || written == "super" ||
-         written == "crate" || written == "Self";
+  const TokenTable& k = p.tokens();
+  return !is_refused_ident(k, t) || k.is_word(t, "self") || k.is_word(t, "super") ||
+         k.is_word(t, "crate") || k.is_word(t, "Self");
 }
 
 // ::a::b::c, stopping before a `::` that leads to `*` or a group.

@@ -144,7 +144,7 @@ bool parse_field_pat(Parser& p, Cursor& c) {
 }
 
 // Path { a, b: p, .. }, after the path
-bool parse_struct_fields(Parser& p, Cursor& c) {
+bool parse_struct_pat_fields(Parser& p, Cursor& c) {
   Cursor inner = c.contents(c.bump());
   while (!inner.at_end()) {
     if (!parse_field_pat(p, inner)) return false;
@@ -160,7 +160,7 @@ bool parse_path_pat(Parser& p, Cursor& c, PatForm* form) {
   NodeStart s = start_node(p, c);
   if (!parse_path(p, c, PathStyle::Expr)) return false;
   if (p.peek_group(c, Delimiter::Brace)) {
-    if (!parse_struct_fields(p, c)) return false;
+    if (!parse_struct_pat_fields(p, c)) return false;
     return finish_node(p, c, NodeKind::PatStruct, s);
   }
   if (p.peek_group(c, Delimiter::Parenthesis)) {
