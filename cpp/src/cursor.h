@@ -29,7 +29,7 @@ class Cursor {
   // The n-th token ahead, looking through invisible groups, or kNoToken.
   TokenIndex peek(unsigned n = 0) const {
     TokenIndex j = skip_invisible(pos_);
-    for (; n > 0 && j < end_; --n) j = skip_invisible(tokens_->subtree_end(j));
+    for (; n > 0 && j < end_; --n) j = skip_invisible(tokens_->subtree_end_at(j));
     return j < end_ ? j : kNoToken;
   }
   bool at_end() const { return skip_invisible(pos_) >= end_; }
@@ -38,7 +38,7 @@ class Cursor {
   // returns its index, or kNoToken at the end.
   TokenIndex bump() {
     TokenIndex j = peek();
-    if (j != kNoToken) pos_ = tokens_->subtree_end(j);
+    if (j != kNoToken) pos_ = tokens_->subtree_end_at(j);
     return j;
   }
 
@@ -53,7 +53,8 @@ class Cursor {
 
  private:
   TokenIndex skip_invisible(TokenIndex j) const {
-    while (j < end_ && tokens_->is_invisible(j)) ++j;
+    // `end_` lies within the table.
+    while (j < end_ && tokens_->invisible_at(j)) ++j;
     return j;
   }
 

@@ -41,7 +41,11 @@ class TokenTable {
   bool is_punct(TokenIndex i) const { return is_kind(i, TokenKind::Punct); }
   bool is_literal(TokenIndex i) const { return is_kind(i, TokenKind::Literal); }
   Delimiter delimiter(TokenIndex i) const { return static_cast<Delimiter>(tokens_[i].delimiter); }
-  bool is_invisible(TokenIndex i) const { return is_group(i) && delimiter(i) == Delimiter::None; }
+  bool is_invisible(TokenIndex i) const { return i < count_ && invisible_at(i); }
+  // is_invisible for an index known to be in the table.
+  bool invisible_at(TokenIndex i) const {
+    return kind(i) == TokenKind::Group && delimiter(i) == Delimiter::None;
+  }
   bool is_group_of(TokenIndex i, Delimiter d) const { return is_group(i) && delimiter(i) == d; }
   // Identifier text without any `r#`, or a literal's written form.
   std::string_view text(TokenIndex i) const {
@@ -56,6 +60,10 @@ class TokenTable {
   // One past the last token of i's subtree.
   TokenIndex subtree_end(TokenIndex i) const {
     return is_group(i) ? i + 1 + tokens_[i].len : i + 1;
+  }
+  // subtree_end for an index known to be in the table.
+  TokenIndex subtree_end_at(TokenIndex i) const {
+    return kind(i) == TokenKind::Group ? i + 1 + tokens_[i].len : i + 1;
   }
 
   // An identifier whose written form is exactly `word`: a raw identifier

@@ -3,6 +3,7 @@
 // any length is a loop and nesting only grows with parentheses and blocks.
 #include "syntax/expr.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,45 +20,63 @@ struct BinaryOp {
   NodeKind kind;
 };
 
-// Longest spelling first, so that `<<=` is not read as `<<` or `<`. The
-// entries with Prec::Lowest end an expression: `=>` ends a match arm's
-// pattern or guard, `->` is no operator.
+// Grouped by first character, the longest spelling first in each group, so
+// that `<<=` is not read as `<<` or `<`. The entries with Prec::Lowest end an
+// expression: `=>` ends a match arm's pattern or guard, `->` is no operator.
 constexpr BinaryOp kBinaryOps[] = {
     {"<<=", Prec::Assign, NodeKind::ExprCompoundAssign},
+    {"<=", Prec::Compare, NodeKind::ExprBinary},
+    {"<<", Prec::Shift, NodeKind::ExprBinary},
+    {"<", Prec::Compare, NodeKind::ExprBinary},
     {">>=", Prec::Assign, NodeKind::ExprCompoundAssign},
+    {">=", Prec::Compare, NodeKind::ExprBinary},
+    {">>", Prec::Shift, NodeKind::ExprBinary},
+    {">", Prec::Compare, NodeKind::ExprBinary},
     {"...", Prec::Range, NodeKind::ExprRange},
     {"..=", Prec::Range, NodeKind::ExprRange},
     {"..", Prec::Range, NodeKind::ExprRange},
     {"=>", Prec::Lowest, NodeKind::ExprBinary},
-    {"->", Prec::Lowest, NodeKind::ExprBinary},
     {"==", Prec::Compare, NodeKind::ExprBinary},
-    {"!=", Prec::Compare, NodeKind::ExprBinary},
-    {"<=", Prec::Compare, NodeKind::ExprBinary},
-    {">=", Prec::Compare, NodeKind::ExprBinary},
-    {"&&", Prec::And, NodeKind::ExprBinary},
-    {"||", Prec::Or, NodeKind::ExprBinary},
-    {"<<", Prec::Shift, NodeKind::ExprBinary},
-    {">>", Prec::Shift, NodeKind::ExprBinary},
-    {"+=", Prec::Assign, NodeKind::ExprCompoundAssign},
-    {"-=", Prec::Assign, NodeKind::ExprCompoundAssign},
-    {"*=", Prec::Assign, NodeKind::ExprCompoundAssign},
-    {"/=", Prec::Assign, NodeKind::ExprCompoundAssign},
-    {"%=", Prec::Assign, NodeKind::ExprCompoundAssign},
-    {"^=", Prec::Assign, NodeKind::ExprCompoundAssign},
-    {"&=", Prec::Assign, NodeKind::ExprCompoundAssign},
-    {"|=", Prec::Assign, NodeKind::ExprCompoundAssign},
     {"=", Prec::Assign, NodeKind::ExprAssign},
-    {"<", Prec::Compare, NodeKind::ExprBinary},
-    {">", Prec::Compare, NodeKind::ExprBinary},
-    {"+", Prec::Sum, NodeKind::ExprBinary},
+    {"->", Prec::Lowest, NodeKind::ExprBinary},
+    {"-=", Prec::Assign, NodeKind::ExprCompoundAssign},
     {"-", Prec::Sum, NodeKind::ExprBinary},
-    {"*", Prec::Product, NodeKind::ExprBinary},
-    {"/", Prec::Product, NodeKind::ExprBinary},
-    {"%", Prec::Product, NodeKind::ExprBinary},
+    {"!=", Prec::Compare, NodeKind::ExprBinary},
+    {"&&", Prec::And, NodeKind::ExprBinary},
+    {"&=", Prec::Assign, NodeKind::ExprCompoundAssign},
     {"&", Prec::BitAnd, NodeKind::ExprBinary},
+    {"||", Prec::Or, NodeKind::ExprBinary},
+    {"|=", Prec::Assign, NodeKind::ExprCompoundAssign},
     {"|", Prec::BitOr, NodeKind::ExprBinary},
+    {"+=", Prec::Assign, NodeKind::ExprCompoundAssign},
+    {"+", Prec::Sum, NodeKind::ExprBinary},
+    {"*=", Prec::Assign, NodeKind::ExprCompoundAssign},
+    {"*", Prec::Product, NodeKind::ExprBinary},
+    {"/=", Prec::Assign, NodeKind::ExprCompoundAssign},
+    {"/", Prec::Product, NodeKind::ExprBinary},
+    {"%=", Prec::Assign, NodeKind::ExprCompoundAssign},
+    {"%", Prec::Product, NodeKind::ExprBinary},
+    {"^=", Prec::Assign, NodeKind::ExprCompoundAssign},
     {"^", Prec::BitXor, NodeKind::ExprBinary},
 };
+constexpr size_t kBinaryOpCount = sizeof(kBinaryOps) / sizeof(kBinaryOps[0]);
+
+// Where each ASCII character's group starts in kBinaryOps (kBinaryOpCount
+// for a character that begins no operator), computed at compile time.
+struct OpIndex {
+  uint8_t start[128];
+};
+
+constexpr OpIndex make_op_index() {
+  OpIndex index{};
+  for (uint8_t& s : index.start) s = kBinaryOpCount;
+  for (size_t k = kBinaryOpCount; k-- > 0;) {
+    index.start[static_cast<unsigned char>(kBinaryOps[k].text[0])] = static_cast<uint8_t>(k);
+  }
+  return index;
+}
+
+constexpr OpIndex kOpIndex = make_op_index();
 
 constexpr BinaryOp kCast = {"as", Prec::Cast, NodeKind::ExprCast};
 
@@ -66,9 +85,11 @@ const BinaryOp* peek_binary_op(const Parser& p, const Cursor& c) {
   TokenIndex t = c.peek();
   if (!p.tokens().is_punct(t)) return p.peek_word(c, "as") ? &kCast : nullptr;
   char32_t first = p.tokens().punct(t);
-  for (const BinaryOp& op : kBinaryOps) {
-    if (static_cast<char32_t>(op.text[0]) != first || !p.peek_punct(c, op.text)) continue;
-    return op.prec == Prec::Lowest ? nullptr : &op;
+  if (first >= 128) return nullptr;
+  for (size_t k = kOpIndex.start[first];
+       k < kBinaryOpCount && static_cast<char32_t>(kBinaryOps[k].text[0]) == first; ++k) {
+    const BinaryOp& op = kBinaryOps[k];
+    if (p.peek_punct(c, op.text)) return op.prec == Prec::Lowest ? nullptr : &op;
   }
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "syntax/attr.h"
 #include "syntax/expr.h"
 #include "syntax/expr_rules.h"
+#include "syntax/keywords.h"
 
 namespace tovrel {
 
@@ -24,6 +25,8 @@ constexpr std::string_view kNotExpressionStart[] = {
 bool word_begins_expr(const TokenTable& t, TokenIndex i) {
   if (t.raw(i)) return true;
   std::string_view text = t.text(i);
+  // The words of the list are all reserved: a name needs no search.
+  if (!is_reserved_word(text)) return true;
   for (std::string_view w : kNotExpressionStart) {
     if (w[0] == text[0] && w == text) return false;
   }
@@ -93,14 +96,33 @@ bool peek_expr(const Parser& p, const Cursor& c) {
     case TokenKind::Punct:
       break;
   }
-  // `-=`, `!=`, `<=`, `<<=` ... are operators of their own.
-  for (std::string_view op : {"-=", "*=", "&=", "|=", "!=", "<=", "<<="}) {
-    if (p.peek_punct(c, op)) return false;
+  // A prefix operator, `<` of a qualified path, `#` of an attribute, `..`,
+  // `::` or a label; but `-=`, `!=`, `<=`, `<<=` ... are operators of their
+  // own.
+  switch (t.punct(i)) {
+    case '-':
+      return !p.peek_punct(c, "-=");
+    case '*':
+      return !p.peek_punct(c, "*=");
+    case '&':
+      return !p.peek_punct(c, "&=");
+    case '|':
+      return !p.peek_punct(c, "|=");
+    case '!':
+      return !p.peek_punct(c, "!=");
+    case '<':
+      return !p.peek_punct(c, "<=") && !p.peek_punct(c, "<<=");
+    case '#':
+      return true;
+    case '.':
+      return p.peek_punct(c, "..");
+    case ':':
+      return p.peek_punct(c, "::");
+    case '\'':
+      return p.peek_lifetime(c);
+    default:
+      return false;
   }
-  for (char ch : std::string_view("-!*&|<#")) {
-    if (t.is_punct_char(i, ch)) return true;
-  }
-  return p.peek_punct(c, "..") || p.peek_punct(c, "::") || p.peek_lifetime(c);
 }
 
 bool peek_range_end(const Parser& p, const Cursor& c, ExprContext ctx) {

@@ -6,6 +6,7 @@
 #include "syntax/expr.h"
 #include "syntax/function.h"
 #include "syntax/ident.h"
+#include "syntax/keywords.h"
 #include "syntax/vis.h"
 
 namespace tovrel {
@@ -143,10 +144,25 @@ ItemStart classify_contextual(const Parser& p, const Cursor& c, unsigned n) {
   return ItemStart::None;
 }
 
+// The words that are not reserved but can start an item.
+bool is_contextual_item_word(const TokenTable& t, TokenIndex i) {
+  return t.is_word(i, "union") || t.is_word(i, "auto") || t.is_word(i, "macro_rules") ||
+         t.is_word(i, "safe");
+}
+
 // What item the tokens from the n-th on start, if any.
 ItemStart classify(const Parser& p, const Cursor& c, unsigned n) {
-  // Every item starts with a word, or with the `::` of a macro's path.
-  if (!p.tokens().is_ident(c.peek(n)) && !p.peek_punct(c, "::", n)) return ItemStart::None;
+  // Every item starts with a word, or with the `::` of a macro's path; only
+  // a keyword or one of the contextual words starts anything but a macro.
+  const TokenTable& t = p.tokens();
+  TokenIndex first = c.peek(n);
+  if (!t.is_ident(first)) {
+    if (!p.peek_punct(c, "::", n)) return ItemStart::None;
+    return peek_item_macro(p, c, n) ? ItemStart::Macro : ItemStart::None;
+  }
+  if (t.raw(first) || (!is_reserved_word(t.text(first)) && !is_contextual_item_word(t, first))) {
+    return peek_item_macro(p, c, n) ? ItemStart::Macro : ItemStart::None;
+  }
   if (peek_fn_front(p, c, n)) return ItemStart::Fn;
   for (const WordStart& w : kWordStarts) {
     if (p.peek_word(c, w.word, n)) return w.start;
