@@ -27,10 +27,11 @@ class Cursor {
   TokenIndex group() const { return group_; }
 
   // The n-th token ahead, looking through invisible groups, or kNoToken.
+  // Inline only for the next token outside any invisible group: the common
+  // case takes no loop.
   TokenIndex peek(unsigned n = 0) const {
-    TokenIndex j = skip_invisible(pos_);
-    for (; n > 0 && j < end_; --n) j = skip_invisible(tokens_->subtree_end_at(j));
-    return j < end_ ? j : kNoToken;
+    if (n == 0 && pos_ < end_ && !tokens_->invisible_at(pos_)) return pos_;
+    return peek_far(n);
   }
   bool at_end() const { return skip_invisible(pos_) >= end_; }
 
@@ -52,6 +53,8 @@ class Cursor {
   SpanId end_span() const { return group_ == kNoToken ? kCallSite : tokens_->span_close(group_); }
 
  private:
+  TokenIndex peek_far(unsigned n) const;
+
   TokenIndex skip_invisible(TokenIndex j) const {
     // `end_` lies within the table.
     while (j < end_ && tokens_->invisible_at(j)) ++j;

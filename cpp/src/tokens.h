@@ -8,6 +8,7 @@
 #define TOVREL_TOKENS_H
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "tovrel/abi.h"
@@ -70,13 +71,9 @@ class TokenTable {
   // never counts as a keyword.
   bool is_word(TokenIndex i, std::string_view word) const {
     if (!is_ident(i) || raw(i) || tokens_[i].text_len != word.size()) return false;
-    // Byte by byte: the words asked for are short, and most answers are no
-    // at the first byte.
+    // Most answers are no at the first byte.
     const char* t = text_ + tokens_[i].text_off;
-    for (size_t k = 0; k < word.size(); ++k) {
-      if (t[k] != word[k]) return false;
-    }
-    return true;
+    return t[0] == word[0] && std::memcmp(t, word.data(), word.size()) == 0;
   }
   bool is_punct_char(TokenIndex i, char c) const {
     return is_punct(i) && punct(i) == static_cast<char32_t>(c);
