@@ -10,6 +10,7 @@ mod core;
 mod crates;
 mod expansion;
 mod generate;
+mod instructions;
 mod process;
 mod report;
 
@@ -151,6 +152,13 @@ fn main() {
         o.runs
     );
     let expansion = expansion::measure(&variants, &work, o.runs);
+    let counts = if instructions::available() {
+        eprintln!("bench: counting the macros' instructions (callgrind)");
+        instructions::measure(&variants, &work)
+    } else {
+        eprintln!("bench: valgrind is not installed: no instruction counts");
+        Vec::new()
+    };
 
     eprintln!("bench: the core alone");
     let core_o2 = core::measure(&o.core_bench_o2, &records, 5);
@@ -161,6 +169,7 @@ fn main() {
         header,
         variants: &variants,
         expansion: &expansion,
+        instructions: &counts,
         core_o2: &core_o2,
         core_o1: core_o1.as_ref(),
         builds: &builds,

@@ -6,6 +6,7 @@ use crate::clean_build;
 use crate::core::CoreFigures;
 use crate::crates::Profile;
 use crate::expansion::{self, Variant};
+use crate::instructions;
 use crate::process::{median, run, Measured};
 
 pub struct Header {
@@ -48,6 +49,7 @@ pub struct Results<'a> {
     pub header: Header,
     pub variants: &'a [Variant],
     pub expansion: &'a [expansion::Timings],
+    pub instructions: &'a [instructions::Count],
     pub core_o2: &'a CoreFigures,
     pub core_o1: Option<&'a CoreFigures>,
     pub builds: &'a [clean_build::Timings],
@@ -62,6 +64,7 @@ pub fn print(r: &Results) {
     );
     println!("{}; {}", h.rustc, h.cxx);
     print_expansion(r);
+    print_instructions(r);
     print_core(r);
     print_clean_build(r);
     print_opt_levels(r);
@@ -176,6 +179,30 @@ fn print_documented_floor(r: &Results) {
             min_ratio(a.pass_min, rb.pass_min, d.pass_min)
         );
     }
+}
+
+fn print_instructions(r: &Results) {
+    let count = |key: &str| {
+        r.instructions
+            .iter()
+            .find(|c| c.key == key)
+            .map(|c| c.instructions as f64 / r.header.functions as f64)
+    };
+    let (Some(rb), Some(d), Some(c)) = (count("R"), count("D"), count("C")) else {
+        return;
+    };
+    println!("   Instructions inside the macro calls, per expansion (callgrind, steady under");
+    println!("   load): the macro, the C++ core and the compiler's side of its proc_macro calls,");
+    println!("   as a user's build compiles the macros:");
+    println!(
+        "     R {:.1}k   D {:.1}k   C {:.1}k   C/R {:.2}   D/R {:.2}   C-D {:.1}k",
+        rb / 1e3,
+        d / 1e3,
+        c / 1e3,
+        c / rb,
+        d / rb,
+        (c - d) / 1e3
+    );
 }
 
 fn min_ratio(a: Option<f64>, r: Option<f64>, c: Option<f64>) -> f64 {
