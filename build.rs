@@ -135,7 +135,12 @@ fn main() {
         ));
     }
 
-    let jobs = thread::available_parallelism().map_or(1, |n| n.get());
+    // Cargo's own job count (`cargo build -j N`), or the machine's.
+    let jobs = env::var("NUM_JOBS")
+        .ok()
+        .and_then(|n| n.parse::<usize>().ok())
+        .filter(|&n| n > 0)
+        .unwrap_or_else(|| thread::available_parallelism().map_or(1, |n| n.get()));
     let batches = plan_batches(&source_dir, &sources, jobs, &out_dir.join("batch"));
     let cxx = Tool::from_env("CXX", "c++");
     let mut args: Vec<OsString> = Vec::new();
