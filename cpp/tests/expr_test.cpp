@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "body_parse.h"
+#include "grammar_cases.h"
 #include "syntax/expr.h"
 
 namespace tovrel {
 namespace {
 
 using test::ParsedBody;
-
-struct TreeCase {
-  const char* src;
-  const char* tree;  // brief: paths and literals as their tokens
-};
+using test::RefusalCase;
+using test::TreeCase;
 
 class ExprTreeTest : public testing::TestWithParam<TreeCase> {};
 
@@ -226,20 +224,12 @@ TEST(ExprTest, ReportsChainedComparisonsOverTheWholeChain) {
   EXPECT_EQ(r.covered(r.parser.error().end), "1");
 }
 
-struct RefusalCase {
-  const char* src;
-  const char* message;
-  const char* at;  // the source the error span covers; "" = the call site
-};
-
 class ExprRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ExprRefusalTest, RefusesAtToken) {
   const RefusalCase& tc = GetParam();
   ParsedBody r(tc.src, parse_expr);
-  ASSERT_FALSE(r.ok) << r.tree();
-  EXPECT_EQ(r.parser.error().message, tc.message);
-  EXPECT_EQ(r.error_at(), tc.at);
+  test::expect_refusal(r, tc.message, tc.at);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "grammar_cases.h"
 #include "support/parsed_source.h"
 #include "syntax/generics.h"
 
@@ -196,9 +197,7 @@ class GenericsRefusalTest : public testing::TestWithParam<RefusalCase> {};
 TEST_P(GenericsRefusalTest, RefusesAtToken) {
   const RefusalCase& tc = GetParam();
   Parsed r(tc.src, tc.parse);
-  ASSERT_FALSE(r.ok) << r.tree();
-  EXPECT_EQ(r.parser.error().message, tc.message);
-  EXPECT_EQ(r.error_at(), tc.at);
+  test::expect_refusal(r, tc.message, tc.at);
 }
 
 INSTANTIATE_TEST_SUITE_P(

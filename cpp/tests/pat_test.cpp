@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "grammar_cases.h"
 #include "support/parsed_source.h"
 #include "syntax/pat.h"
 
@@ -12,11 +13,8 @@ namespace {
 
 using Parsed = test::ParsedSource;
 using test::ParseFn;
-
-struct TreeCase {
-  const char* src;
-  const char* tree;
-};
+using test::RefusalCase;
+using test::TreeCase;
 
 class PatternTreeTest : public testing::TestWithParam<TreeCase> {};
 
@@ -118,20 +116,12 @@ INSTANTIATE_TEST_SUITE_P(Ends, PatternStopTest,
                                          StopCase{"A | B => 1", "="}  // an arm
                                          ));
 
-struct RefusalCase {
-  const char* src;
-  const char* message;
-  const char* at;  // the source the error span covers; "" = the call site
-};
-
 class PatternRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(PatternRefusalTest, RefusesAtToken) {
   const RefusalCase& tc = GetParam();
   Parsed r(tc.src, parse_pattern);
-  ASSERT_FALSE(r.ok) << r.tree();
-  EXPECT_EQ(r.parser.error().message, tc.message);
-  EXPECT_EQ(r.error_at(), tc.at);
+  test::expect_refusal(r, tc.message, tc.at);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "grammar_cases.h"
 #include "support/parsed_source.h"
 #include "syntax/path.h"
 
@@ -129,9 +130,7 @@ class PathRefusalTest : public testing::TestWithParam<RefusalCase> {};
 TEST_P(PathRefusalTest, RefusesAtToken) {
   const RefusalCase& tc = GetParam();
   Parsed r(tc.src, tc.parse);
-  ASSERT_FALSE(r.ok);
-  EXPECT_EQ(r.parser.error().message, tc.message);
-  EXPECT_EQ(r.error_at(), tc.at);
+  test::expect_refusal(r, tc.message, tc.at);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,17 +7,15 @@
 #include <vector>
 
 #include "body_parse.h"
+#include "grammar_cases.h"
 #include "syntax/stmt.h"
 
 namespace tovrel {
 namespace {
 
 using test::ParsedBody;
-
-struct TreeCase {
-  const char* src;
-  const char* tree;  // brief: paths and literals as their tokens
-};
+using test::RefusalCase;
+using test::TreeCase;
 
 class StmtTreeTest : public testing::TestWithParam<TreeCase> {};
 
@@ -86,20 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"struct S; S", "StmtItem(ItemStruct(struct S ;)) StmtExpr(S)"},
         TreeCase{"return;", "StmtSemi(ExprReturn(return) ;)"}));
 
-struct RefusalCase {
-  const char* src;
-  const char* message;
-  const char* at;  // the source the error span covers; "" = the call site
-};
-
 class StmtRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(StmtRefusalTest, RefusesAtToken) {
   const RefusalCase& tc = GetParam();
   ParsedBody r(tc.src, parse_statements);
-  ASSERT_FALSE(r.ok) << r.tree();
-  EXPECT_EQ(r.parser.error().message, tc.message);
-  EXPECT_EQ(r.error_at(), tc.at);
+  test::expect_refusal(r, tc.message, tc.at);
 }
 
 INSTANTIATE_TEST_SUITE_P(

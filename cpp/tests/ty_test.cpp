@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "grammar_cases.h"
 #include "support/parsed_source.h"
 #include "syntax/ty.h"
 
@@ -12,11 +13,8 @@ namespace {
 
 using Parsed = test::ParsedSource;
 using test::ParseFn;
-
-struct TreeCase {
-  const char* src;
-  const char* tree;
-};
+using test::RefusalCase;
+using test::TreeCase;
 
 class TypeTreeTest : public testing::TestWithParam<TreeCase> {};
 
@@ -118,20 +116,12 @@ TEST(TypeTest, PlusAfterReferenceIsAmbiguous) {
   EXPECT_EQ(impl.next(), "+");
 }
 
-struct RefusalCase {
-  const char* src;
-  const char* message;
-  const char* at;  // the source the error span covers; "" = the call site
-};
-
 class TypeRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(TypeRefusalTest, RefusesAtToken) {
   const RefusalCase& tc = GetParam();
   Parsed r(tc.src, parse_type);
-  ASSERT_FALSE(r.ok) << r.tree();
-  EXPECT_EQ(r.parser.error().message, tc.message);
-  EXPECT_EQ(r.error_at(), tc.at);
+  test::expect_refusal(r, tc.message, tc.at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
