@@ -91,8 +91,11 @@ pub fn copy_floor(bench: &Path, work: &Path) -> MacroCrate {
     }
 }
 
-const EMPTY_MANIFEST: &str = r#"[package]
-name = "empty_macro"
+// The manifest of a generated proc-macro crate, a workspace of its own.
+fn proc_macro_manifest(name: &str) -> String {
+    format!(
+        r#"[package]
+name = "{name}"
 version = "0.1.0"
 edition = "2021"
 publish = false
@@ -101,7 +104,20 @@ publish = false
 proc-macro = true
 
 [workspace]
-"#;
+"#
+    )
+}
+
+// Writes a generated proc-macro crate below `work`: its manifest and `files`
+// (path in the crate, contents).
+fn write_crate(work: &Path, name: &'static str, files: &[(&str, &str)]) -> MacroCrate {
+    let dir = work.join("crates").join(name);
+    write(&dir.join("Cargo.toml"), &proc_macro_manifest(name));
+    for (path, contents) in files {
+        write(&dir.join(path), contents);
+    }
+    MacroCrate { name, dir }
+}
 
 const EMPTY_LIB: &str = r#"use proc_macro::TokenStream;
 
@@ -112,32 +128,13 @@ pub fn corresponds(_attr: TokenStream, item: TokenStream) -> TokenStream {
 "#;
 
 pub fn write_empty(work: &Path) -> MacroCrate {
-    let dir = work.join("crates/empty_macro");
-    write(&dir.join("Cargo.toml"), EMPTY_MANIFEST);
-    write(&dir.join("src/lib.rs"), EMPTY_LIB);
-    MacroCrate {
-        name: "empty_macro",
-        dir,
-    }
+    write_crate(work, "empty_macro", &[("src/lib.rs", EMPTY_LIB)])
 }
 
 // The least that a macro with a C++ core built by its build script costs:
 // the build script compiles one C++ file that uses the two standard headers
 // every core needs (`<string>`, `<vector>`) and archives it; the macro calls
 // into it. No parser, so its build is the floor of that design.
-const ONE_FILE_MANIFEST: &str = r#"[package]
-name = "one_file_cpp_macro"
-version = "0.1.0"
-edition = "2021"
-publish = false
-build = "build.rs"
-
-[lib]
-proc-macro = true
-
-[workspace]
-"#;
-
 const ONE_FILE_BUILD: &str = r#"use std::env;
 use std::process::Command;
 
@@ -184,15 +181,15 @@ pub fn corresponds(_attr: TokenStream, item: TokenStream) -> TokenStream {
 "#;
 
 pub fn write_one_file_cpp(work: &Path) -> MacroCrate {
-    let dir = work.join("crates/one_file_cpp_macro");
-    write(&dir.join("Cargo.toml"), ONE_FILE_MANIFEST);
-    write(&dir.join("build.rs"), ONE_FILE_BUILD);
-    write(&dir.join("core.cpp"), ONE_FILE_CORE);
-    write(&dir.join("src/lib.rs"), ONE_FILE_LIB);
-    MacroCrate {
-        name: "one_file_cpp_macro",
-        dir,
-    }
+    write_crate(
+        work,
+        "one_file_cpp_macro",
+        &[
+            ("build.rs", ONE_FILE_BUILD),
+            ("core.cpp", ONE_FILE_CORE),
+            ("src/lib.rs", ONE_FILE_LIB),
+        ],
+    )
 }
 
 // `cargo build` of the crate into `target`, timed; the proc-macro library

@@ -6,7 +6,7 @@
 // compiler does with the returned tokens afterwards is not counted (it is
 // about the same for R, D and C). Skipped when valgrind is not installed.
 
-use std::path::{Path, PathBuf};
+use std::path::Path;
 use std::process::{Command, Stdio};
 
 use crate::expansion::{rustc_path, Variant};
@@ -67,7 +67,7 @@ pub fn measure(variants: &[Variant], work: &Path) -> Vec<Count> {
 }
 
 // The `totals:` line of a callgrind output file.
-fn totals(file: &PathBuf) -> Option<u64> {
+fn totals(file: &Path) -> Option<u64> {
     let text = std::fs::read_to_string(file).ok()?;
     text.lines()
         .find_map(|line| line.strip_prefix("totals:"))
