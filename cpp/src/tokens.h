@@ -59,9 +59,7 @@ class TokenTable {
   SpanId span_open(TokenIndex i) const { return tokens_[i].span_open; }
   SpanId span_close(TokenIndex i) const { return tokens_[i].span_close; }
   // One past the last token of i's subtree.
-  TokenIndex subtree_end(TokenIndex i) const {
-    return is_group(i) ? i + 1 + tokens_[i].len : i + 1;
-  }
+  TokenIndex subtree_end(TokenIndex i) const { return i < count_ ? subtree_end_at(i) : i + 1; }
   // subtree_end for an index known to be in the table.
   TokenIndex subtree_end_at(TokenIndex i) const {
     return kind(i) == TokenKind::Group ? i + 1 + tokens_[i].len : i + 1;

@@ -28,7 +28,7 @@ bool word_begins_expr(const TokenTable& t, TokenIndex i) {
   // The words of the list are all reserved: a name needs no search.
   if (!is_reserved_word(text)) return true;
   for (std::string_view w : kNotExpressionStart) {
-    if (w[0] == text[0] && w == text) return false;
+    if (w == text) return false;
   }
   return true;
 }

@@ -156,13 +156,9 @@ ItemStart classify(const Parser& p, const Cursor& c, unsigned n) {
   // a keyword or one of the contextual words starts anything but a macro.
   const TokenTable& t = p.tokens();
   TokenIndex first = c.peek(n);
-  if (!t.is_ident(first)) {
-    if (!p.peek_punct(c, "::", n)) return ItemStart::None;
-    return peek_item_macro(p, c, n) ? ItemStart::Macro : ItemStart::None;
-  }
-  if (t.raw(first) || (!is_reserved_word(t.text(first)) && !is_contextual_item_word(t, first))) {
-    return peek_item_macro(p, c, n) ? ItemStart::Macro : ItemStart::None;
-  }
+  bool keyword = t.is_ident(first) && !t.raw(first) &&
+                 (is_reserved_word(t.text(first)) || is_contextual_item_word(t, first));
+  if (!keyword) return peek_item_macro(p, c, n) ? ItemStart::Macro : ItemStart::None;
   if (peek_fn_front(p, c, n)) return ItemStart::Fn;
   for (const WordStart& w : kWordStarts) {
     if (p.peek_word(c, w.word, n)) return w.start;

@@ -124,14 +124,6 @@ bool Parser::peek_punct_rest(const Cursor& c, std::string_view op, unsigned n,
   return true;
 }
 
-bool Parser::eat_joined(Cursor& c, size_t size) {
-  for (size_t k = 0; k < size; ++k) {
-    TokenIndex t = c.bump();
-    marks_[t] = k + 1 < size ? Mark::Joint : Mark::Kept;
-  }
-  return true;
-}
-
 bool Parser::expect_punct(Cursor& c, std::string_view op) {
   if (eat_punct(c, op)) return true;
   std::string what = "`";

@@ -96,8 +96,10 @@ class Parser {
   // Consumes `op`, marking its characters Joint but the last.
   bool eat_punct(Cursor& c, std::string_view op) {
     if (!peek_punct(c, op)) return false;
-    if (op.size() > 1) return eat_joined(c, op.size());
-    marks_[c.bump()] = Mark::Kept;
+    for (size_t k = 0; k < op.size(); ++k) {
+      TokenIndex t = c.bump();
+      marks_[t] = k + 1 < op.size() ? Mark::Joint : Mark::Kept;
+    }
     return true;
   }
   // eat_punct, or "expected `op`".
@@ -138,8 +140,6 @@ class Parser {
  private:
   // peek_punct past a first character `first` that matched.
   bool peek_punct_rest(const Cursor& c, std::string_view op, unsigned n, TokenIndex first) const;
-  // Consumes the `size` characters of an operator that was peeked; true.
-  bool eat_joined(Cursor& c, size_t size);
 
   const TokenTable& tokens_;
   std::optional<ParseError> error_;
